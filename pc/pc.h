@@ -1,0 +1,259 @@
+// The emulated PC: the one interface the game, the editors and the setup
+// program are written against. It stands in for VGA, the mouse driver, the
+// PC speaker, the keyboard buffer, the clock and MS-DOS, in the shape a
+// BASIC-era program expects them. It knows nothing of any program built on it.
+//
+// Failure model: every failing operation calls the program's single error
+// handler (set_error_handler) with a BASIC run-time error number. The handler
+// either ends the program (end_program, which does not return) or returns;
+// then the failed operation is skipped: it returns false / leaves its outputs
+// as they were, and the program goes on with its next step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// ---------------------------------------------------------------- errors --
+
+// BASIC run-time error numbers used across the programs.
+enum ErrorNumber : int {
+    err_illegal_function_call = 5,  // argument out of range
+    err_overflow = 6,
+    err_out_of_memory = 7,
+    err_bad_file_number = 52,
+    err_file_not_found = 53,
+    err_device_io = 57,
+    err_disk_full = 61,
+    err_input_past_end = 62,
+    err_bad_file_name = 64,
+    err_permission_denied = 70,
+    err_disk_not_ready = 71,
+    err_path_file_access = 75,
+    err_path_not_found = 76,
+};
+
+using ErrorHandler = std::function<void(int error_number)>;
+
+// Installs the program's one handler; replaces any earlier one.
+void set_error_handler(ErrorHandler handler);
+
+// Reports a run-time error: calls the handler (or, with none installed, ends
+// the program with status 1 after printing the number). Returns only when the
+// handler returned, i.e. the program continues with its next step.
+void raise_error(int error_number);
+
+// Ends the program at once with the screen left as it is (the DOS END
+// statement, or a return to DOS). Never returns: unwinds to run().
+[[noreturn]] void end_program(int exit_status = 0);
+
+// ------------------------------------------------------ program start-up --
+
+// What a program's main() hands to run(). The DOS command tail is built from
+// the arguments that remain after the platform's own "--" options: the
+// arguments joined by single blanks, with one leading blank as DOS gives it
+// (empty when there are none).
+using ProgramMain = std::function<void()>;
+
+// Starts the PC (window or headless, per options and environment), runs the
+// program and returns its exit status. Catches end_program; writes the
+// "final" snapshot in headless runs.
+int run(int argc, char** argv, const std::string& program_name, ProgramMain program);
+
+// The command tail as MS-DOS passes it (unchanged: leading blank, case kept).
+const std::string& command_tail();
+
+// Directory of the running executable's own shipped data: where shipped files
+// are looked for after the current directory (see open_shipped).
+const std::string& data_directory();
+
+// ---------------------------------------------------------------- video --
+
+enum class Mode { text80x25, graphics320x200 };
+
+// Switches mode, clears the screen, resets colours; entering graphics loads
+// the VGA default palette and makes the whole screen the viewport.
+void screen(Mode mode);
+Mode current_mode();
+
+// COLOR fg[, bg]. Text mode: fg 0..31 (16 and up blink), bg taken mod 8.
+// Graphics: fg is the palette index used for text and by default for drawing;
+// bg is ignored. A value outside 0..255 is error 5.
+void color(int foreground);
+void color(int foreground, int background);
+int foreground_colour();
+int background_colour();
+
+// CLS: clears the screen (text mode: in the current background; graphics: the
+// viewport to colour 0) and puts the cursor at row 1, column 1.
+void cls();
+
+// Cursor on the text grid (80x25 in text mode, 40x25 in graphics), 1-based.
+// An out-of-range position is error 5.
+void locate(int row, int column);
+int cursor_row();
+int cursor_column();
+
+// PRINT: writes text at the cursor in the current colours, wrapping at the
+// right edge and scrolling at the bottom. Character 7 rings the bell instead
+// of printing; 13 and 10 are taken as a line break only by print_line's end.
+void print(const std::string& text);
+void print_line(const std::string& text = "");  // text, then a line break
+
+// Graphics primitives (mode 13h). Coordinates are relative to the viewport and
+// clipped to it; colours outside 0..255 are error 5.
+void pset(int x, int y, int colour);
+int point(int x, int y);  // -1 outside the viewport
+void line(int x1, int y1, int x2, int y2, int colour);
+void box(int x1, int y1, int x2, int y2, int colour);  // outline rectangle
+// VIEW (x1,y1)-(x2,y2): drawing area in absolute pixels; later coordinates are
+// relative to its top-left corner. view_reset() makes the whole screen the area.
+void view(int x1, int y1, int x2, int y2);
+void view_reset();
+
+// A captured rectangle of palette indices (GET / PUT).
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // row by row
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+enum class PutMode { pset, exclusive_or };
+Image get_image(int x1, int y1, int x2, int y2);  // inclusive corners
+void put_image(int x, int y, const Image& image, PutMode mode = PutMode::pset);
+
+// Text-mode screen memory, for programs that read it back (1-based).
+struct TextCell {
+    std::uint8_t code = ' ';
+    std::uint8_t attribute = 0x07;
+};
+TextCell text_cell(int row, int column);
+
+// ---------------------------------------------------------------- palette --
+
+// OUT port, value. Supports the DAC: 0x3C8 (write index), 0x3C9 (red, green,
+// blue in turn, 0..63, then the index advances). Other ports are ignored.
+void out_port(int port, int value);
+struct Rgb {
+    std::uint8_t r, g, b;  // 0..63
+};
+Rgb palette_entry(int index);
+
+// ------------------------------------------------------------------ mouse --
+
+struct MouseRegisters {
+    int buttons = 0;  // bit 0 left, bit 1 right (1 = left, 2 = right, 3 both)
+    int x = 0;        // driver virtual coordinates (see below)
+    int y = 0;
+};
+// INT 33h, functions 0 reset, 1 show, 2 hide, 3 read position and buttons.
+// Text mode: x 0..632, y 0..192 in steps of 8. Graphics: x 0..638 (twice the
+// pixel column), y 0..199. Without a mouse every read gives buttons 0.
+MouseRegisters mouse(int function);
+bool mouse_present();
+
+// --------------------------------------------------------------- keyboard --
+
+// INKEY$: "" when the buffer is empty, one character, or "\0" followed by the
+// scan code for an extended key (Up 72, Left 75, Right 77, Down 80, End 79,
+// Delete 83, Home 71, PgUp 73, PgDn 81, Insert 82, F1..F10 59..68).
+std::string inkey();
+// Waits for one key, no echo; same result form as inkey.
+std::string wait_key();
+// LINE INPUT: reads a line typed with echo and Backspace editing, ended by
+// Enter (not part of the result; the line break is printed).
+std::string read_line();
+// INPUT of one number: reads a line; text that is not a number prints
+// "Redo from start", then the prompt again, and reads again. prompt is printed
+// before each attempt exactly as given.
+double read_number(const std::string& prompt);
+
+// ---------------------------------------------------- clock and pacing --
+
+// TIMER: seconds since midnight, in steps of one 18.2 Hz tick.
+double timer();
+// RANDOMIZE seed / RND: a seedable uniform generator in [0, 1).
+void randomize(double seed);
+double rnd();
+
+// The step delay of a BASIC-era program is an empty counting loop calibrated
+// against the clock. Here clock_reads_per_tick() is the emulated PC's fixed
+// answer to "how many clock reads fit in one tick", and count_loop(n) takes
+// n / (20 * clock_reads_per_tick()) of the configured step delay, so a
+// calibration of 20 x reads gives exactly one step delay and fractions keep
+// their ratios.
+std::int32_t clock_reads_per_tick();
+void count_loop(std::int32_t passes);
+double step_delay_ms();  // the configured length of one step delay
+
+// ---------------------------------------------------------------- speaker --
+
+// SOUND hz, ticks: a tone for effect use; the program waits until it ends.
+// Pre-empts background music for its length. Frequency outside 37..32767 is
+// error 5.
+void sound(double hz, double ticks);
+// PLAY: the music notation subset (MB, MF, On, Ln, notes A..G). Background
+// notes go to the queue; foreground notes are waited for. Bad text: error 5.
+void play(const std::string& music);
+// ON PLAY(threshold) GOSUB handler; PLAY ON / PLAY STOP / PLAY OFF.
+enum class EventState { enabled, suspended, disabled };
+void on_play(int threshold, std::function<void()> handler);
+void play_event(EventState state);
+// The console bell (also what printing character 7 does).
+void bell();
+
+// ------------------------------------------------------------------- files --
+
+// BASIC file numbers 1..15. Names are matched without regard to letter case in
+// the current directory; a created file replaces one that exists under
+// another case. Text lines end with CR LF on write; reads accept CR LF or LF.
+enum class OpenMode { input, output, append };
+// OPEN: on failure raises 53 / 64 / 70 / 75 / 76 and returns false.
+bool open(int file_number, const std::string& name, OpenMode mode);
+// As open for input, but a name not found in the current directory is also
+// looked for in data_directory(): for the files a program ships with.
+bool open_shipped(int file_number, const std::string& name);
+void close(int file_number);  // closing an unopened number does nothing
+void close_all();
+// EOF(n); an unopened number is error 52 (and reads as true).
+bool eof(int file_number);
+// LINE INPUT #n: everything up to the line end. Past the end: error 62;
+// unopened: error 52. On error out is left unchanged and false returned.
+bool read_file_line(int file_number, std::string& out);
+// INPUT #n for one string item: leading blanks skipped; an item starting with a
+// double quote runs to the next double quote (across line ends); otherwise to
+// the first comma or line end.
+bool read_file_item(int file_number, std::string& out);
+// INPUT #n for one number item (an empty or non-numeric item reads as 0).
+bool read_file_number(int file_number, double& out);
+// PRINT #n: text, then CR LF unless newline is false.
+bool write_file(int file_number, const std::string& text, bool newline = true);
+// Writes a whole file safely: to a temporary beside it, then renamed over the
+// old one, so a failure leaves the old file as it was. Raises the error and
+// returns false on failure.
+bool write_file_atomic(const std::string& name, const std::vector<std::string>& lines);
+
+// ---------------------------------------------------------------- MS-DOS --
+
+// FILES pattern: prints the DOS-style listing (directory line, matching names
+// several to a line, free bytes) at the cursor. No match: error 53 after the
+// directory line.
+void files(const std::string& pattern);
+// Names in the current directory matching a DOS pattern (case-blind), sorted.
+std::vector<std::string> matching_files(const std::string& pattern);
+std::vector<std::string> subdirectories();
+// CHDIR; ".." is the parent. Missing: error 76.
+void change_directory(const std::string& path);
+// Current drive letter and path in DOS form ("C:\GAMES\QP6").
+std::string current_directory();
+// Drive change: a letter A..Z. Mapping to the host is documented in the README.
+void change_drive(char letter);
+// SHELL command: runs an outside program found in the current directory or
+// beside this program (case-blind), waiting while the window stays alive.
+// An unknown command prints "Bad command or file name".
+void shell(const std::string& command);
+
+}  // namespace pc
