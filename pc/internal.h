@@ -1,0 +1,101 @@
+// Seams inside the emulated PC, between its core (screen, input, clock,
+// files, the headless harness) and the parts that hang off it: the speaker
+// model and the host backends (SDL window and audio, headless). Not for
+// programs: they include pc.h only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pc::detail {
+
+// ------------------------------------------------------------ the clock --
+
+// Milliseconds since the PC started: virtual in headless runs, real in the
+// window. Monotonic.
+double now_ms();
+// Waits until now_ms() >= t, servicing the machine meanwhile (host events,
+// script lines, the speaker, pending music events). Headless: jumps the
+// virtual clock, running script lines whose time falls inside the wait.
+void wait_until(double t_ms);
+
+// Called at the entry of every public pc:: call: pumps host events, runs due
+// script lines, advances the speaker and runs a pending music-event handler
+// (never re-entrantly). Cheap when there is nothing to do.
+void service();
+
+// One line of the QP6_TRACE file: "<virtual ms> <event> <args>". No-op when
+// tracing is off.
+void trace(const std::string& event_and_args);
+
+bool headless();
+
+// ------------------------------------------------------------ the speaker --
+// Implemented by the speaker model (speaker.cpp). All of it runs on the
+// program's thread.
+
+void speaker_reset();
+// Advances the note queue to now_ms(): starts notes whose time has come,
+// raises the queue-low event. Called by service().
+void speaker_update();
+// Runs the music-event handler if one is pending and the event is enabled;
+// called by service() when it is safe (not inside another handler).
+void speaker_dispatch_event();
+
+// --------------------------------------------------------- host backends --
+
+// What the screen shows, as a person sees it (through the palette, text-mode
+// blinking at its current phase, without the mouse pointer), in 0xRRGGBB.
+// Text mode: 720 x 400 (9x16 cells); graphics: 320 x 200.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+void render_frame(Frame& out, bool blink_on);
+// Incremented whenever screen memory, palette or mode change.
+std::uint64_t screen_generation();
+
+// Pointer shape and place for the backend to draw over the frame (never into
+// screen memory): visible only when the driver's counter is 0.
+struct PointerView {
+    bool visible = false;
+    bool text_mode = false;
+    int x = 0;  // frame pixels
+    int y = 0;
+};
+PointerView pointer_view();
+
+// Input from the host into the emulated PC.
+// A key as inkey() would return it (one character, or "\0" + scan code).
+void push_key(const std::string& key);
+// The pointer in frame-relative coordinates 0..1 and the host's buttons
+// (bit 0 left, bit 1 right).
+void host_mouse(double fx, double fy, int buttons);
+// The window was closed: the program is ended cleanly at the next service().
+void host_quit();
+
+// A host backend: the SDL window, or nothing (headless).
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Processes host events (feeding push_key / host_mouse / host_quit) and
+    // presents a frame when the screen changed. Returns quickly.
+    virtual void pump() = 0;
+    // Sleeps until a host event arrives or max_ms passes (keeps idle polls
+    // off the CPU).
+    virtual void idle(double max_ms) = 0;
+    // Sound output: start a square wave of hz now (0 = silence).
+    virtual void speaker_frequency(double hz) = 0;
+};
+// Created by pc::run() from the options; nullptr when headless.
+std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
+                                          double volume);
+
+// Speaker output, routed to the backend (window) or nowhere (headless).
+void speaker_output(double hz);
+
+}  // namespace pc::detail
