@@ -1,0 +1,21 @@
+// The cell scramble of the built-in levels and the world map: a shift of
+// character codes by row and a fixed order of the 180 cells.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "common/tile_codes.h"
+
+namespace common {
+
+// Rows 1..9 of stored (scrambled) text into a grid of plain cells. A stored
+// row shorter than 20 characters is error 5 for each missing character, and
+// that cell is left as no tile.
+void unscramble(const std::array<std::string, 10>& stored_rows, Grid& plain);
+// The inverse, for the data tools: plain rows 1..9 (20 characters each) into
+// stored rows.
+std::array<std::string, 10> scramble(const std::array<std::string, 10>& plain_rows);
+
+}  // namespace common
