@@ -10,6 +10,12 @@
 
 namespace common {
 
+// The shift added to every character code of stored row 1..9 (0 otherwise).
+int row_shift(int row);
+// Entry 0..179 of the cell-order table: the stored (column, row) that holds
+// plain cell number index, plain cells counted row by row from (1, 1).
+std::pair<int, int> cell_order(int index);
+
 // Rows 1..9 of stored (scrambled) text into a grid of plain cells. A stored
 // row shorter than 20 characters is error 5 for each missing character, and
 // that cell is left as no tile.
