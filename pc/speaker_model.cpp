@@ -1,0 +1,118 @@
+// The speaker model: the note queue on a clock passed in, tones that pause it,
+// and the queue-low event's three states.
+#include "pc/speaker_model.h"
+
+#include <cmath>
+
+namespace pc::speaker {
+
+std::string trace_number(double value) { return std::to_string(std::llround(value)); }
+
+SpeakerModel::SpeakerModel(SpeakerHooks hooks) : hooks_(std::move(hooks)) {}
+
+void SpeakerModel::reset() {
+    waiting_.clear();
+    current_.reset();
+    idle_since_ms_ = 0;
+    tone_ = ToneState{};
+    event_ = MusicEvent{};
+    if (hooks_.output) hooks_.output(0);
+}
+
+void SpeakerModel::queue(const std::vector<music::Note>& notes, double now) {
+    update(now);
+    if (!busy()) idle_since_ms_ = now;
+    waiting_.insert(waiting_.end(), notes.begin(), notes.end());
+    update(now);
+}
+
+double SpeakerModel::next_start() const { return current_ ? current_->end_ms : idle_since_ms_; }
+
+double SpeakerModel::drained_at() const {
+    double t = next_start();
+    for (const auto& n : waiting_) t += n.length_ms;
+    // a pending tone holds the queue back for its remaining time
+    if (tone_.active) t += tone_.end_ms - tone_.start_ms;
+    return t;
+}
+
+void SpeakerModel::update(double now) {
+    if (tone_.active) {
+        if (now < tone_.end_ms) return;
+        finish_tone();
+    }
+    for (;;) {
+        if (current_) {
+            if (current_->sounding && now >= current_->sound_end_ms) {
+                current_->sounding = false;
+                if (hooks_.output) hooks_.output(0);
+            }
+            if (now < current_->end_ms) break;
+            idle_since_ms_ = current_->end_ms;
+            current_.reset();
+        }
+        if (waiting_.empty()) break;
+        start_next(idle_since_ms_, now);
+    }
+}
+
+void SpeakerModel::start_next(double at, double now) {
+    music::Note note = waiting_.front();
+    std::size_t before = waiting_.size();
+    waiting_.pop_front();
+    if (before == static_cast<std::size_t>(event_.threshold)) raise_event();
+    PlayingNote p;
+    p.note = note;
+    p.start_ms = at;
+    p.sound_end_ms = at + note.sounding_ms;
+    p.end_ms = at + note.length_ms;
+    p.sounding = now < p.sound_end_ms;
+    current_ = p;
+    if (hooks_.trace)
+        hooks_.trace("note " + trace_number(note.hz) + " " + trace_number(note.sounding_ms));
+    if (p.sounding && hooks_.output) hooks_.output(note.hz);
+}
+
+void SpeakerModel::start_tone(double hz, double ms, double now, const std::string& trace_line) {
+    update(now);
+    tone_.active = true;
+    tone_.start_ms = now;
+    tone_.end_ms = now + ms;
+    if (hooks_.trace) hooks_.trace(trace_line);
+    if (hooks_.output) hooks_.output(hz);
+}
+
+void SpeakerModel::finish_tone() {
+    double pause = tone_.end_ms - tone_.start_ms;
+    tone_ = ToneState{};
+    if (current_) {
+        current_->start_ms += pause;
+        current_->sound_end_ms += pause;
+        current_->end_ms += pause;
+    }
+    if (hooks_.output) hooks_.output(current_ && current_->sounding ? current_->note.hz : 0);
+}
+
+void SpeakerModel::attach(int threshold, std::function<void()> handler) {
+    event_.threshold = threshold;
+    event_.handler = std::move(handler);
+}
+
+void SpeakerModel::set_event_state(EventState state) {
+    event_.state = state;
+    // a disabled event forgets what was raised while suspended
+    if (state == EventState::disabled) event_.pending = false;
+}
+
+void SpeakerModel::raise_event() {
+    if (!event_.handler || event_.state == EventState::disabled) return;
+    event_.pending = true;
+}
+
+std::function<void()> SpeakerModel::take_event() {
+    if (!event_.pending || event_.state != EventState::enabled || !event_.handler) return {};
+    event_.pending = false;
+    return event_.handler;
+}
+
+}  // namespace pc::speaker
