@@ -1,0 +1,149 @@
+// Runs a built program headless in a scratch directory and collects what it
+// left. Layout of one run: ROOT/run (the program's current directory and
+// HarnessResult::dir), ROOT/snaps (snapshots), ROOT/script.txt, ROOT/trace.txt,
+// ROOT/config (an empty XDG config home, so the user's settings do not leak in).
+#include "tests/support/harness_run.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace qp6test {
+
+namespace {
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_all(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) throw std::runtime_error("harness: cannot write " + path.string());
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!current.empty() && current.back() == '\r') current.pop_back();
+            lines.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+fs::path make_root() {
+    std::string tmpl = (fs::temp_directory_path() / "qp6-run-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("harness: mkdtemp failed");
+    return tmpl;
+}
+
+// A guard against a program that never ends (a broken idle limit): far above
+// any real run, so it never decides a test by timing.
+constexpr auto hang_guard = std::chrono::seconds(120);
+
+}  // namespace
+
+std::string program_path(const std::string& name) { return (fs::path(QP6_GAME_DIR) / name).string(); }
+
+std::string game_dir() { return QP6_GAME_DIR; }
+
+std::vector<std::string> HarnessResult::snap_text(const std::string& name) const {
+    return split_lines(read_all(fs::path(dir) / ".." / "snaps" / (name + ".txt")));
+}
+
+std::vector<std::string> HarnessResult::snap_attr(const std::string& name) const {
+    return split_lines(read_all(fs::path(dir) / ".." / "snaps" / (name + ".attr")));
+}
+
+std::vector<unsigned char> HarnessResult::snap_idx(const std::string& name) const {
+    std::string bytes = read_all(fs::path(dir) / ".." / "snaps" / (name + ".idx"));
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string HarnessResult::file(const std::string& name) const { return read_all(fs::path(dir) / name); }
+
+bool HarnessResult::has_file(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+
+HarnessResult run_headless(const HarnessRun& run) {
+    const fs::path root = make_root();
+    const fs::path cwd = root / "run";
+    fs::create_directories(cwd);
+    fs::create_directories(root / "snaps");
+    fs::create_directories(root / "config");
+    for (const auto& [name, bytes] : run.files) {
+        const fs::path target = cwd / name;
+        if (target.has_parent_path()) fs::create_directories(target.parent_path());
+        write_all(target, bytes);
+    }
+    for (const auto& name : run.copy_shipped)
+        fs::copy_file(fs::path(game_dir()) / name, cwd / name, fs::copy_options::overwrite_existing);
+    write_all(root / "script.txt", run.script);
+
+    HarnessResult result;
+    result.dir = cwd.string();
+    const std::string program = run.program;
+    std::vector<std::string> argv_store{program};
+    argv_store.insert(argv_store.end(), run.args.begin(), run.args.end());
+
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("harness: fork failed");
+    if (pid == 0) {
+        for (const char* name : {"QP6_SCRIPT", "QP6_TRACE", "QP6_SNAPSHOTS", "QP6_CLOCK", "QP6_NO_MOUSE",
+                                 "QP6_IDLE_LIMIT", "QP6_RECORD", "QP6_SHELL_SCRIPT", "QP6_STEP_DELAY"})
+            unsetenv(name);
+        setenv("QP6_DISPLAY", "headless", 1);
+        setenv("QP6_SCRIPT", (root / "script.txt").c_str(), 1);
+        setenv("QP6_TRACE", (root / "trace.txt").c_str(), 1);
+        setenv("QP6_SNAPSHOTS", (root / "snaps").c_str(), 1);
+        setenv("QP6_IDLE_LIMIT", std::to_string(run.idle_limit_s).c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        for (const auto& [name, value] : run.env) setenv(name.c_str(), value.c_str(), 1);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (!freopen((root / "stdout.txt").c_str(), "w", stdout)) _exit(126);
+        if (!freopen((root / "stderr.txt").c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> argv;
+        for (auto& a : argv_store) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() - start > hang_guard) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    result.trace = split_lines(read_all(root / "trace.txt"));
+    result.stdout_text = read_all(root / "stdout.txt");
+    result.stderr_text = read_all(root / "stderr.txt");
+    return result;
+}
+
+}  // namespace qp6test
