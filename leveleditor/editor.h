@@ -1,0 +1,44 @@
+// The level editor's program-wide state and the procedures of its two
+// halves: the graphical editing screen and the text-mode menu with its files.
+#pragma once
+
+#include <array>
+
+#include "common/picture.h"
+#include "leveleditor/level_rules.h"
+#include "pc/pc.h"
+
+namespace tileplan {
+
+// The 7x7 marks cut from the font's glyphs.
+struct TileMarks {
+    std::array<pc::Image, 10> digits;
+    pc::Image on;       // "O"
+    pc::Image off;      // "X"
+    pc::Image warning;  // "!"
+};
+
+struct EditorState {
+    Grid grid;  // the level in memory, columns 1..20, rows 1..9
+    UserArtNames user_art_names;
+    TilePalette palette;
+    TileCode current_tile = '#';
+    pc::Image current_tile_image;
+    bool level_saved = true;
+    bool sound_on = true;
+    common::EditorSpriteBank sprites;
+    TileMarks marks;
+};
+
+enum class ScreenMode { level, palette };
+
+// The editing screen.
+void prepare_tile_images(EditorState& state);
+void draw_screen(const EditorState& state, ScreenMode mode);
+void editing_screen(EditorState& state);
+
+// The menu and its files.
+void save_dialogue(EditorState& state, bool from_editing_screen);
+void run_tileplan();
+
+}  // namespace tileplan

@@ -1,0 +1,173 @@
+// The frame of the level editor: start-up, the text-mode menu, the
+// confirmations, loading, importing and saving levels, the level check, the
+// user-art page and the program's one error handler.
+#include <string>
+#include <vector>
+
+#include "common/level_file.h"
+#include "leveleditor/editor.h"
+
+namespace tileplan {
+
+namespace {
+
+constexpr int level_file = 1;
+const std::string enter_key = "\r";
+const std::string escape_key = "\x1b";
+
+void error_handler(int error_number) {
+    if (error_number == pc::err_file_not_found) {
+        pc::print_line("No level files in this directory.");
+        return;
+    }
+    pc::print_line("ERROR: Error number" + number_text(error_number));
+    pc::end_program(1);
+}
+
+// Reads keys (no echo, upper case) until one of the two is typed.
+std::string read_one_of(const std::string& first, const std::string& second) {
+    for (;;) {
+        std::string key = upper_key(pc::wait_key());
+        if (key == first || key == second) return key;
+    }
+}
+
+// True when the level may be discarded: it is saved, or the user said "Y".
+bool confirm_discard(const EditorState& state, const std::string& question) {
+    if (state.level_saved) return true;
+    if (state.sound_on) pc::bell();
+    pc::print_line("Current level is not saved!! " + question + " anyway? [Y/N]:");
+    return read_one_of("Y", "N") == "Y";
+}
+
+std::string typed_line(const std::string& prompt) {
+    pc::print(prompt);
+    return trim_blanks(pc::read_line());
+}
+
+// Loading and importing: nine rows, then (when loading) up to ten names.
+void read_level_file(EditorState& state, bool import_codes) {
+    std::string name = typed_line("Enter filename (no extension):") + ".lev";
+    // A file that cannot be opened leaves the level in memory as it was:
+    // reading on from the unopened file would end the program and lose it.
+    if (!pc::open(level_file, name, pc::OpenMode::input)) return;
+    Grid grid = state.grid;
+    for (int r = 1; r <= grid_rows; ++r) {
+        std::string line;
+        if (pc::read_file_line(level_file, line)) set_row(grid, r, line, import_codes);
+    }
+    state.grid = grid;
+    if (!import_codes) {
+        for (auto& art_name : state.user_art_names) art_name.clear();
+        for (size_t k = 0; k < state.user_art_names.size() && !pc::eof(level_file); ++k)
+            pc::read_file_item(level_file, state.user_art_names[k]);
+    }
+    pc::close(level_file);
+    state.level_saved = true;
+}
+
+void level_check(const EditorState& state, std::string& menu_choice) {
+    pc::cls();
+    for (const std::string& line : check_report(state.grid)) pc::print_line(line);
+    pc::print_line();
+    pc::print_line();
+    pc::print_line("This is only a simple guide. QPLEd cannot guarantee that a level will be");
+    pc::print_line("completely free of bugs, only that the number of start points, exits, levers");
+    pc::print_line("and teleports are within the limits. Press a key...");
+    menu_choice = pc::wait_key();
+}
+
+void user_art_page(EditorState& state) {
+    for (;;) {
+        pc::cls();
+        for (int k = 0; k <= 9; ++k)
+            pc::print_line("User art no." + number_text(k) + ":" +
+                           state.user_art_names[static_cast<size_t>(k)]);
+        pc::print_line();
+        pc::print_line("[C]hange filename");
+        pc::print_line("[E]xit QPLEd User Art");
+        if (read_one_of("C", "E") == "E") return;
+        pc::print_line();
+        std::optional<int> slot = user_art_slot(pc::read_number("Enter user art no.:"));
+        // There are only ten names: another number changes nothing, and no
+        // file name is asked for.
+        if (!slot) continue;
+        state.user_art_names[static_cast<size_t>(*slot)] =
+            typed_line("Enter new filename (no extension):") + ".PIC";
+    }
+}
+
+void show_menu() {
+    pc::screen(pc::Mode::text80x25);
+    pc::color(14);
+    pc::print_line("Owl QPLEd v1.1");
+    pc::color(7);
+    pc::print_line();
+    pc::files("*.lev");
+    pc::print_line();
+    pc::print_line();
+    pc::color(15);
+    for (const char* option :
+         {"Choose an option:", "[N]ew level", "E[d]it loaded level", "S[p]ecify User Art filenames",
+          "[L]oad level", "[S]ave level", "[I]mport Quill Papers 5 level", "[C]heck", "[E]xit"})
+        pc::print_line(option);
+}
+
+void menu(EditorState& state) {
+    for (;;) {
+        show_menu();
+        std::string choice = upper_key(pc::wait_key());
+        if (choice == "E" || choice == escape_key) {
+            if (confirm_discard(state, "Exit")) {
+                pc::cls();
+                pc::end_program(0);
+            }
+        }
+        if (choice == "L" && confirm_discard(state, "Load new level")) read_level_file(state, false);
+        if (choice == "I" && confirm_discard(state, "Load new level")) read_level_file(state, true);
+        if (choice == "S") save_dialogue(state, false);
+        if (choice == "N" && confirm_discard(state, "Start new level")) {
+            new_level(state.grid, state.user_art_names);
+            state.level_saved = true;
+        }
+        if (choice == "C") level_check(state, choice);
+        if (choice == "P") user_art_page(state);
+        // A declined load, import or new level still opens the editing screen.
+        if (choice == "N" || choice == enter_key || choice == "L" || choice == "D" || choice == "I")
+            editing_screen(state);
+    }
+}
+
+}  // namespace
+
+void save_dialogue(EditorState& state, bool from_editing_screen) {
+    pc::screen(pc::Mode::text80x25);
+    std::string name = typed_line("Please enter a filename (no extension):") + ".LEV";
+    // Written whole beside the old file and then put in its place, so a
+    // failed save leaves the old file as it was.
+    if (!pc::write_file_atomic(name, common::user_level_lines(level_rows(state.grid),
+                                                               state.user_art_names)))
+        return;
+    if (state.sound_on) pc::bell();
+    if (from_editing_screen) {
+        pc::screen(pc::Mode::graphics320x200);
+        draw_screen(state, ScreenMode::level);
+        pc::mouse(1);
+    }
+    state.level_saved = true;
+}
+
+void run_tileplan() {
+    EditorState state;
+    state.sound_on = true;
+    state.current_tile = '#';
+    new_level(state.grid, state.user_art_names);
+    state.palette = build_tile_palette();
+    pc::set_error_handler(error_handler);
+    pc::screen(pc::Mode::graphics320x200);
+    prepare_tile_images(state);
+    state.level_saved = true;
+    menu(state);
+}
+
+}  // namespace tileplan
