@@ -26,8 +26,12 @@ pc::Image glyph_mark(char glyph, int colour) {
 void tone(double hz, const EditorState& state) {
     if (state.sound_on) pc::sound(hz, 1);
 }
-void placing_tone(const EditorState& state) { tone(2500, state); }
-void clearing_tone(const EditorState& state) { tone(3000, state); }
+void placing_tone(const EditorState& state) {
+    tone(2500, state);
+}
+void clearing_tone(const EditorState& state) {
+    tone(3000, state);
+}
 
 void draw_grid_lines() {
     for (int x = 0; x <= 320; x += 16) pc::line(x, 0, x, 180, grid_colour);

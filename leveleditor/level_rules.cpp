@@ -5,8 +5,8 @@
 
 namespace tileplan {
 
-using common::TileKind;
 using common::tile_kind;
+using common::TileKind;
 
 void new_level(Grid& grid, UserArtNames& names) {
     for (int r = 1; r <= grid_rows; ++r) {
@@ -39,11 +39,15 @@ TilePalette build_tile_palette() {
 
 TileCode digit_key_change(TileCode code, int digit) {
     switch (tile_kind(code)) {
-        case TileKind::lever: return static_cast<TileCode>('0' + digit);
+        case TileKind::lever:
+            return static_cast<TileCode>('0' + digit);
         case TileKind::brick:
-        case TileKind::switchable_brick: return static_cast<TileCode>(66 + 2 * digit);
-        case TileKind::teleport: return static_cast<TileCode>(85 + digit);
-        default: return code;
+        case TileKind::switchable_brick:
+            return static_cast<TileCode>(66 + 2 * digit);
+        case TileKind::teleport:
+            return static_cast<TileCode>(85 + digit);
+        default:
+            return code;
     }
 }
 
@@ -54,11 +58,16 @@ TileCode partner_change(TileCode code) {
 
 TileCode v_key_change(TileCode code) {
     switch (code) {
-        case '#': return 'b';
-        case 'b': return '#';
-        case 'l': return 'f';
-        case 'f': return 'l';
-        default: return code;
+        case '#':
+            return 'b';
+        case 'b':
+            return '#';
+        case 'l':
+            return 'f';
+        case 'f':
+            return 'l';
+        default:
+            return code;
     }
 }
 
@@ -72,36 +81,62 @@ TileCode import_conversion(unsigned char old_code) {
 
 static int base_sprite(TileCode code) {
     switch (tile_kind(code)) {
-        case TileKind::lever: return 19;
-        case TileKind::teleport: return 30;
-        case TileKind::switchable_brick: return common::switchable_starts_as_brick(code) ? 36 : 0;
-        default: break;
+        case TileKind::lever:
+            return 19;
+        case TileKind::teleport:
+            return 30;
+        case TileKind::switchable_brick:
+            return common::switchable_starts_as_brick(code) ? 36 : 0;
+        default:
+            break;
     }
     switch (code) {
-        case 'a': return 1;
-        case 'o': return 3;
-        case '-': return 4;
-        case 'e': return 5;
-        case 'v': return 7;
-        case 'i': return 8;
-        case '%': return 9;
+        case 'a':
+            return 1;
+        case 'o':
+            return 3;
+        case '-':
+            return 4;
+        case 'e':
+            return 5;
+        case 'v':
+            return 7;
+        case 'i':
+            return 8;
+        case '%':
+            return 9;
         case 'l':
-        case 'f': return 10;
-        case 'd': return 11;
-        case 'u': return 12;
-        case '<': return 13;
-        case 'x': return 17;
-        case 170: return 21;
-        case '>': return 23;
-        case 'm': return 25;
-        case 219: return 31;
-        case '*': return 33;
-        case 156: return 34;
-        case '$': return 35;
+        case 'f':
+            return 10;
+        case 'd':
+            return 11;
+        case 'u':
+            return 12;
+        case '<':
+            return 13;
+        case 'x':
+            return 17;
+        case 170:
+            return 21;
+        case '>':
+            return 23;
+        case 'm':
+            return 25;
+        case 219:
+            return 31;
+        case '*':
+            return 33;
+        case 156:
+            return 34;
+        case '$':
+            return 35;
         case '#':
-        case 'b': return 36;
-        case '+': return 39;
-        default: return 0;
+        case 'b':
+            return 36;
+        case '+':
+            return 39;
+        default:
+            return 0;
     }
 }
 
@@ -124,9 +159,14 @@ CellLook cell_look(TileCode code) {
             look.mark_digit = common::teleport_number(code);
             break;
         case TileKind::disappearing_brick:
-        case TileKind::disappearing_ladder: look.mark = CellLook::Mark::warning; break;
-        case TileKind::user_art: look.user_art_digit = code - 200; break;
-        default: break;
+        case TileKind::disappearing_ladder:
+            look.mark = CellLook::Mark::warning;
+            break;
+        case TileKind::user_art:
+            look.user_art_digit = code - 200;
+            break;
+        default:
+            break;
     }
     return look;
 }
@@ -154,11 +194,20 @@ std::vector<std::string> check_report(const Grid& grid) {
         for (int c = 1; c <= grid_columns; ++c) {
             TileCode code = grid.at(c, r);
             switch (tile_kind(code)) {
-                case TileKind::start: ++start_points; break;
-                case TileKind::exit: ++exits; break;
-                case TileKind::teleport: ++teleports[static_cast<size_t>(common::teleport_number(code))]; break;
-                case TileKind::lever: ++levers[static_cast<size_t>(code - '0')]; break;
-                default: break;
+                case TileKind::start:
+                    ++start_points;
+                    break;
+                case TileKind::exit:
+                    ++exits;
+                    break;
+                case TileKind::teleport:
+                    ++teleports[static_cast<size_t>(common::teleport_number(code))];
+                    break;
+                case TileKind::lever:
+                    ++levers[static_cast<size_t>(code - '0')];
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -166,7 +215,8 @@ std::vector<std::string> check_report(const Grid& grid) {
         return count == 1 ? "OK" : count == 0 ? none : many;
     };
     std::vector<std::string> lines;
-    lines.push_back("Start points :" + verdict(start_points, "No start point", "Too many start points"));
+    lines.push_back("Start points :" +
+                    verdict(start_points, "No start point", "Too many start points"));
     lines.push_back("Exit points  :" + verdict(exits, "No exit", "Too many exits"));
     lines.push_back("");
     bool lever_reported = false;

@@ -55,7 +55,9 @@ CellLook cell_look(TileCode code);
 struct PointerCell {
     int column = 1;
     int row = 1;
-    bool over_grid() const { return row >= 1 && row <= grid_rows && column >= 1 && column <= grid_columns; }
+    bool over_grid() const {
+        return row >= 1 && row <= grid_rows && column >= 1 && column <= grid_columns;
+    }
     bool operator==(const PointerCell&) const = default;
 };
 PointerCell pointer_cell(int mouse_x, int mouse_y);

@@ -2,4 +2,6 @@
 #include "leveleditor/editor.h"
 #include "pc/pc.h"
 
-int main(int argc, char** argv) { return pc::run(argc, argv, "TILEPLAN", tileplan::run_tileplan); }
+int main(int argc, char** argv) {
+    return pc::run(argc, argv, "TILEPLAN", tileplan::run_tileplan);
+}

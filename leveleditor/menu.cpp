@@ -123,7 +123,8 @@ void menu(EditorState& state) {
                 pc::end_program(0);
             }
         }
-        if (choice == "L" && confirm_discard(state, "Load new level")) read_level_file(state, false);
+        if (choice == "L" && confirm_discard(state, "Load new level"))
+            read_level_file(state, false);
         if (choice == "I" && confirm_discard(state, "Load new level")) read_level_file(state, true);
         if (choice == "S") save_dialogue(state, false);
         if (choice == "N" && confirm_discard(state, "Start new level")) {
@@ -145,8 +146,8 @@ void save_dialogue(EditorState& state, bool from_editing_screen) {
     std::string name = typed_line("Please enter a filename (no extension):") + ".LEV";
     // Written whole beside the old file and then put in its place, so a
     // failed save leaves the old file as it was.
-    if (!pc::write_file_atomic(name, common::user_level_lines(level_rows(state.grid),
-                                                               state.user_art_names)))
+    if (!pc::write_file_atomic(
+            name, common::user_level_lines(level_rows(state.grid), state.user_art_names)))
         return;
     if (state.sound_on) pc::bell();
     if (from_editing_screen) {
