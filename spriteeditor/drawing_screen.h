@@ -1,0 +1,14 @@
+// The drawing screen: the magnified picture, the preview, the panel, and the
+// loop that turns keys and mouse readings into edits.
+#pragma once
+
+#include "spriteeditor/editor_state.h"
+
+namespace pixshop {
+
+// Switches to graphics, puts the cursor at (1, 1), redraws everything and runs
+// the drawing loop. Returns when the user leaves for the start screen (L);
+// Esc and errors end the program from inside.
+void enter_drawing_screen(EditorState& state);
+
+}  // namespace pixshop

@@ -1,0 +1,192 @@
+// The editor's frame in text mode: the start screen with its listing and its
+// four answers, loading and saving picture files, the status line, quitting,
+// and the one error handler of the program.
+#include "spriteeditor/file_screens.h"
+
+#include <cctype>
+#include <string>
+
+#include "common/picture.h"
+#include "pc/pc.h"
+#include "spriteeditor/drawing_screen.h"
+#include "spriteeditor/picture_rules.h"
+
+namespace pixshop {
+namespace {
+
+const char* const no_pictures_message = "No .PIC files in this directory.";
+
+// The subdirectories, one to a line, a pause after each screenful.
+void list_subdirectories() {
+    const int screenful = 23;
+    int lines = pc::cursor_row() - 1;
+    std::vector<std::string> names = pc::subdirectories();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (lines >= screenful) {
+            pc::print("Press any key to continue . . .");
+            pc::wait_key();
+            pc::print_line();
+            lines = 0;
+        }
+        std::string name = names[i];
+        if (name.size() < 13) name.resize(13, ' ');
+        pc::print_line(name + "<DIR>");
+        ++lines;
+    }
+}
+
+void change_directory_screen() {
+    pc::print_line();
+    list_subdirectories();
+    pc::print_line();
+    pc::print_line("Please enter a directory name. You can also type .. to change to");
+    pc::print_line("the previous directory.");
+    pc::print_line();
+    pc::print("Change to which directory? :");
+    std::string answer = trimmed(pc::read_line());
+    // An empty answer keeps the directory; no command interpreter is left
+    // running for the user.
+    if (!answer.empty()) pc::change_directory(answer);
+}
+
+// A drive letter means what the emulated PC maps it to (pc::change_drive:
+// a host directory per letter, or its error when the letter has none). A key
+// that is no letter names no drive and changes nothing.
+void change_drive_screen() {
+    pc::print_line();
+    pc::print_line("Press a drive letter :");
+    std::string key = pc::wait_key();
+    if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
+        pc::change_drive(static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
+}
+
+void new_picture(EditorState& state) {
+    pc::print_line();
+    pc::color(15);
+    pc::print_line("Initialising....");
+    state.current_file_name = "?";
+    state.picture.values.fill(0);
+}
+
+// Returns whether the picture was read; a missing file has been reported
+// ("No .PIC files ...") by then.
+bool load_picture(EditorState& state, const std::string& answer) {
+    std::string name = answer + ".pic";
+    pc::print_line();
+    pc::print_line();
+    pc::color(15);
+    pc::print_line("Loading file...");
+    std::string line;
+    if (!common::read_picture_file(name, line)) return false;
+    pc::print_line("Decompressing...");
+    pc::Image sprite = common::decode_picture_line(line, false);
+    for (int y = 1; y <= picture_height; ++y)
+        for (int x = 1; x <= picture_width; ++x) state.picture.at(x, y) = sprite.at(x - 1, y - 1);
+    state.current_file_name = name;
+    return true;
+}
+
+}  // namespace
+
+void install_error_handler() {
+    pc::set_error_handler([](int error_number) {
+        if (error_number == pc::err_file_not_found) {
+            pc::print_line();
+            pc::print_line(no_pictures_message);
+            return;
+        }
+        pc::print_line("Unexplainable error - code" + shown_number(error_number) +
+                       ". If this error keeps on occurring");
+        pc::print_line("please note what you did just before it and report it.");
+        pc::end_program(1);
+    });
+}
+
+void start_screen(EditorState& state) {
+    for (;;) {
+        pc::screen(pc::Mode::text80x25);
+        pc::cls();
+        pc::color(14);
+        pc::print_line("OWL Sprite Editor Version 2.2 ");
+        pc::print_line();
+        state.current_colour = 7;
+        state.cursor_shown = true;
+        pc::color(10);
+        pc::files("*.PIC");
+        pc::print_line();
+        pc::print_line();
+        pc::print_line();
+        pc::color(11);
+        pc::print_line("Filename (no ext.) or hit ENTER for new file or . to change directory or : to");
+        pc::print("change drive :");
+        std::string answer = trimmed(pc::read_line());
+        if (answer == ".") {
+            change_directory_screen();
+        } else if (answer == ":") {
+            change_drive_screen();
+        } else if (answer.empty()) {
+            new_picture(state);
+            enter_drawing_screen(state);
+            return;
+        } else if (load_picture(state, answer)) {
+            enter_drawing_screen(state);
+            return;
+        } else {
+            // A mistyped name: the message stays until a key, then the start
+            // screen comes back instead of the program ending on the read of
+            // a file that never opened.
+            pc::wait_key();
+        }
+    }
+}
+
+void save_picture(EditorState& state) {
+    pc::locate(23, 1);
+    pc::print(std::string(39, ' '));
+    pc::locate(23, 1);
+    pc::print("Filename (no ext.): ");
+    std::string answer = trimmed(pc::read_line());
+    // An empty answer would name the file ".pic", which is no name to save
+    // under; the save is abandoned and the picture kept.
+    if (answer.empty()) {
+        show_status_line(state);
+        return;
+    }
+    state.current_file_name = answer + ".pic";
+    pc::Image sprite;
+    sprite.width = picture_width;
+    sprite.height = picture_height;
+    sprite.pixels.resize(static_cast<size_t>(picture_width * picture_height));
+    for (size_t i = 0; i < sprite.pixels.size(); ++i) {
+        int colour = round_colour(state.picture.values[i]);
+        if (colour < 0 || colour > 255) {
+            pc::raise_error(pc::err_illegal_function_call);
+            colour = 0;
+        }
+        sprite.pixels[i] = static_cast<std::uint8_t>(colour);
+    }
+    common::write_picture_file(state.current_file_name, sprite);
+    show_status_line(state);
+}
+
+void show_status_line(const EditorState& state) {
+    pc::locate(23, 1);
+    if (state.current_file_name == "?")
+        pc::print("Current picture is not saved");
+    else
+        pc::print("Current file is " + state.current_file_name);
+}
+
+void quit_editor() {
+    pc::screen(pc::Mode::text80x25);
+    pc::cls();
+    pc::end_program(0);
+}
+
+void pixshop_main() {
+    install_error_handler();
+    EditorState state;
+    for (;;) start_screen(state);
+}
+
+}  // namespace pixshop

@@ -1,0 +1,5 @@
+// PIXSHOP, the sprite editor: edits one 16 x 20 picture file at a time.
+#include "pc/pc.h"
+#include "spriteeditor/file_screens.h"
+
+int main(int argc, char** argv) { return pc::run(argc, argv, "PIXSHOP", pixshop::pixshop_main); }
