@@ -42,6 +42,12 @@ TileKind tile_kind(TileCode code) {
     }
 }
 
+bool level_file_code(TileCode code) {
+    TileKind kind = tile_kind(code);
+    return kind != TileKind::no_tile && kind != TileKind::other && kind != TileKind::lever_up &&
+           kind != TileKind::lever_down;
+}
+
 bool holds_figure_up(TileCode code, bool exit_open) {
     switch (code) {
         case '#':

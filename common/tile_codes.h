@@ -47,6 +47,9 @@ enum class TileKind : std::uint8_t {
 };
 
 TileKind tile_kind(TileCode code);
+// A code of the table that a level file may hold (not the play-only lever
+// states, not an unknown byte).
+bool level_file_code(TileCode code);
 
 // The classes of the move table.
 bool holds_figure_up(TileCode code, bool exit_open);

@@ -1,0 +1,54 @@
+// qp6: the command-line tool for the game's data files. A dispatcher only:
+// each group of subcommands lives in a file of its own.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/qp6/commands.h"
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    const char* usage;
+    int (*run)(const qp6tool::Arguments&);
+};
+
+const Subcommand subcommands[] = {
+    {"pack-levels", "pack-levels PLAIN OUT", qp6tool::pack_levels},
+    {"unpack-levels", "unpack-levels IN PLAIN", qp6tool::unpack_levels},
+    {"pack-map", "pack-map PLAIN OUT", qp6tool::pack_map},
+    {"unpack-map", "unpack-map IN PLAIN", qp6tool::unpack_map},
+    {"pack-sprites", "pack-sprites SOURCE OUT", qp6tool::pack_sprites},
+    {"sheet", "sheet SPRITES OUT.png", qp6tool::sheet},
+    {"pic2png", "pic2png IN.PIC OUT.png", qp6tool::pic2png},
+    {"png2pic", "png2pic IN.png OUT.PIC", qp6tool::png2pic},
+};
+
+void print_usage() {
+    std::fputs("usage:\n", stderr);
+    for (const auto& s : subcommands) std::fprintf(stderr, "  qp6 %s\n", s.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        print_usage();
+        return 2;
+    }
+    std::string name = argv[1];
+    for (const auto& s : subcommands) {
+        if (name != s.name) continue;
+        try {
+            return s.run(qp6tool::Arguments(argv + 2, argv + argc));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qp6 %s: %s\n", s.name, e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "qp6: unknown command \"%s\"\n", name.c_str());
+    print_usage();
+    return 2;
+}

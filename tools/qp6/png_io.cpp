@@ -1,0 +1,190 @@
+// PNG reading and writing through libpng, in the VGA default palette.
+#include "tools/qp6/png_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "common/vga_palette.h"
+#include "tools/qp6/tool_files.h"
+
+namespace qp6tool {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+struct Rgb8 {
+    std::uint8_t r, g, b;
+};
+
+Rgb8 default_colour(int index) {
+    const auto& c = common::vga_default_palette()[static_cast<size_t>(index)];
+    return {common::dac_to_8bit(c.r), common::dac_to_8bit(c.g), common::dac_to_8bit(c.b)};
+}
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text) *text = message;
+    png_longjmp(png, 1);
+}
+
+void png_warned(png_structp, png_const_charp) {}
+
+}  // namespace
+
+void write_indexed_png(const std::string& path, const IndexedImage& image) {
+    std::string temporary = path + ".tmp";
+    FilePtr file(std::fopen(temporary.c_str(), "wb"));
+    if (!file) throw ToolError(path, 0, "cannot create the file");
+    std::string message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw ToolError(path, 0, "out of memory");
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+    std::vector<std::uint8_t> pixels = image.pixels;
+    for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = &pixels[static_cast<size_t>(y * image.width)];
+    png_color colours[256];
+    for (int i = 0; i < 256; ++i) {
+        Rgb8 c = default_colour(i);
+        colours[i] = {c.r, c.g, c.b};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        file.reset();
+        std::remove(temporary.c_str());
+        throw ToolError(path, 0, "cannot write the PNG: " + message);
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file.release()) != 0) {
+        std::remove(temporary.c_str());
+        throw ToolError(path, 0, "cannot write the file");
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw ToolError(path, 0, "cannot replace the file");
+    }
+}
+
+IndexedImage read_indexed_png(const std::string& path) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw ToolError(path, 0, "cannot open the file for reading");
+    unsigned char signature[8] = {};
+    if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        throw ToolError(path, 0, "not a PNG file");
+    }
+    std::string message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        throw ToolError(path, 0, "out of memory");
+    }
+    // Everything that must be freed on a libpng error lives outside the jump.
+    IndexedImage result;
+    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> raw_indices;
+    std::vector<png_bytep> rows;
+    volatile bool paletted_matches = false;  // set after the setjmp below
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw ToolError(path, 0, "cannot read the PNG: " + message);
+    }
+    png_init_io(png, file.get());
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    png_uint_32 width = png_get_image_width(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    int colour_type = png_get_color_type(png, info);
+    int depth = png_get_bit_depth(png, info);
+    if (width > 4096 || height > 4096) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw ToolError(path, 0, "the picture is too large");
+    }
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
+    size_t count = static_cast<size_t>(width) * height;
+
+    if (colour_type == PNG_COLOR_TYPE_PALETTE && depth == 8) {
+        png_colorp colours = nullptr;
+        int colour_count = 0;
+        png_get_PLTE(png, info, &colours, &colour_count);
+        raw_indices.resize(count);
+        rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) rows[y] = &raw_indices[y * width];
+        png_read_image(png, rows.data());
+        paletted_matches = true;
+        for (size_t k = 0; k < count && paletted_matches; ++k) {
+            int i = raw_indices[k];
+            Rgb8 want = default_colour(i);
+            paletted_matches = i < colour_count && colours[i].red == want.r &&
+                               colours[i].green == want.g && colours[i].blue == want.b;
+        }
+        if (!paletted_matches) {
+            // Fall back to the colours themselves.
+            rgba.resize(count * 4);
+            for (size_t k = 0; k < count; ++k) {
+                int i = raw_indices[k];
+                png_color c = i < colour_count ? colours[i] : png_color{0, 0, 0};
+                rgba[k * 4] = c.red;
+                rgba[k * 4 + 1] = c.green;
+                rgba[k * 4 + 2] = c.blue;
+                rgba[k * 4 + 3] = 255;
+            }
+        }
+    } else {
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        png_read_update_info(png, info);
+        rgba.resize(count * 4);
+        rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) rows[y] = &rgba[y * width * 4];
+        png_read_image(png, rows.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    if (paletted_matches) {
+        result.pixels = std::move(raw_indices);
+        return result;
+    }
+    std::map<std::uint32_t, int> index_of;
+    for (int i = 255; i >= 0; --i) {
+        Rgb8 c = default_colour(i);
+        index_of[(std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b] = i;
+    }
+    result.pixels.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        std::uint32_t key = (std::uint32_t(rgba[k * 4]) << 16) | (std::uint32_t(rgba[k * 4 + 1]) << 8) |
+                            rgba[k * 4 + 2];
+        auto found = index_of.find(key);
+        if (found == index_of.end()) {
+            char where[160];
+            std::snprintf(where, sizeof where,
+                          "pixel (%zu, %zu) has colour #%02X%02X%02X, which is not in the VGA default palette",
+                          k % width + 1, k / width + 1, rgba[k * 4], rgba[k * 4 + 1], rgba[k * 4 + 2]);
+            throw ToolError(path, 0, where);
+        }
+        result.pixels[k] = static_cast<std::uint8_t>(found->second);
+    }
+    return result;
+}
+
+}  // namespace qp6tool

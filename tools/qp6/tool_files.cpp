@@ -1,0 +1,80 @@
+// Plain file input and output for the qp6 tool.
+#include "tools/qp6/tool_files.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace qp6tool {
+
+namespace {
+std::string where(const std::string& file, int line) {
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+}  // namespace
+
+ToolError::ToolError(const std::string& file, int line, const std::string& message)
+    : std::runtime_error(where(file, line) + ": " + message) {}
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ToolError(path, 0, "cannot open the file for reading");
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) throw ToolError(path, 0, "cannot read the file");
+    return out.str();
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+    std::string text = read_bytes(path);
+    if (auto eof_mark = text.find('\x1a'); eof_mark != std::string::npos) text.resize(eof_mark);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw ToolError(path, 0, "cannot create the file");
+        out << bytes;
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw ToolError(path, 0, "cannot write the file");
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw ToolError(path, 0, "cannot replace the file");
+    }
+}
+
+void write_lines(const std::string& path, const std::vector<std::string>& lines,
+                 const std::string& line_end) {
+    std::string bytes;
+    for (const auto& line : lines) bytes += line + line_end;
+    write_bytes(path, bytes);
+}
+
+std::string first_list_item(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return "";
+    if (text[i] == '"') {
+        size_t end = text.find('"', i + 1);
+        return text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+    }
+    size_t end = text.find_first_of(",\r\n", i);
+    return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+}  // namespace qp6tool

@@ -1,0 +1,31 @@
+// Plain file input and output for the qp6 tool, and the one error it reports:
+// a message naming the file and, where it applies, the line.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qp6tool {
+
+struct ToolError : std::runtime_error {
+    ToolError(const std::string& file, int line, const std::string& message);
+};
+
+// The whole file as bytes; a file that cannot be read is a ToolError.
+std::string read_bytes(const std::string& path);
+// Lines ended by CR LF or LF (the ends removed); a last line without an end
+// counts, and a DOS end-of-file mark (26) ends the text.
+std::vector<std::string> read_lines(const std::string& path);
+// Writes the lines, each ended by CR LF, through a temporary beside the file
+// so a failure leaves an old file as it was.
+void write_lines(const std::string& path, const std::vector<std::string>& lines,
+                 const std::string& line_end = "\r\n");
+void write_bytes(const std::string& path, const std::string& bytes);
+
+// One list item read from the start of text, as a DOS program's INPUT reads
+// it: leading blanks skipped; a quoted item runs to the next quote, across
+// line ends; otherwise to the first comma or line end.
+std::string first_list_item(const std::string& text);
+
+}  // namespace qp6tool
