@@ -1,0 +1,170 @@
+// The map screen: starting a game, the map passes with the figure's moves,
+// entering and completing levels, and the way out to an ending or the menu.
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "game/level/level.h"
+#include "game/map/map.h"
+#include "game/map/map_state.h"
+#include "game/platform/platform.h"
+#include "game/shell/game_state.h"
+#include "game/shell/music.h"
+#include "game/shell/shell.h"
+#include "pc/pc.h"
+
+namespace qp6 {
+
+namespace {
+
+constexpr int key_escape = 27;
+constexpr double step_tone_hz = 500;
+constexpr double step_tone_ticks = 1;
+
+// The ends of a game, kept in the game state so the restart entry clears them.
+std::int16_t& all_levels_done() { return game.game_won; }
+std::int16_t& game_over() { return game.game_lost; }
+
+void draw_status_bar_frame() { pc::box(0, 181, 319, 195, 10); }
+
+void write_status_texts() {
+    pc::locate(24, 2);
+    pc::color(10);
+    pc::print(std::string(1, '\x03') + ":" + number_text(game.lives));
+    pc::locate(24, 10);
+    pc::color(11);
+    pc::print(std::string(1, static_cast<char>(156)) + number_text(game.score));
+    pc::locate(24, 23);
+    pc::color(10);
+    pc::print("Quill Papers 6");
+}
+
+[[noreturn]] void quit_to_menu() {
+    // restart_game switches to text mode, clears it, stops the music and goes
+    // on at the restart entry.
+    restart_game();
+}
+
+std::string direction_of(const std::string& key) {
+    if (key.size() != 2 || key[0] != '\0') return "";
+    switch (static_cast<unsigned char>(key[1])) {
+        case 72: return "u";
+        case 80: return "d";
+        case 75: return "l";
+        case 77: return "r";
+        default: return "";
+    }
+}
+
+void letter_keys(const std::string& key) {
+    if (key.size() != 1) return;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (letter == 'S') {
+        toggle_sound_key(Screen::world_map);
+    } else if (letter == 'M') {
+        toggle_music_key(Screen::world_map);
+    } else if (letter == 'L' && game.cheat_mode != 0) {
+        add_checked(game.lives, 1);
+    }
+}
+
+void enter_the_level() {
+    MapState& m = world_map;
+    game.outcome.level_complete = 0;
+    game.outcome.died = 0;
+    if (set_up_level(LevelSource{m.level_number})) play_level();
+    m.returned_from_level = true;
+    if (game.outcome.level_complete == 1) {
+        m.grid.at(m.map_x, m.map_y) = map_completed;
+        game.completion[static_cast<size_t>(m.level_number)] = 1;
+    }
+    all_levels_done() = all_levels_completed(game.completion, game.built_in_levels) ? 1 : 0;
+}
+
+bool passes_go_on() {
+    return all_levels_done() == 0 && game_over() == 0 && !world_map.returned_from_level;
+}
+
+void one_map_pass() {
+    MapState& m = world_map;
+    if (game.music == 1) {
+        music_enable();
+    } else {
+        music_suspend();
+    }
+    write_status_texts();
+    const int old_x = m.map_x;
+    const int old_y = m.map_y;
+
+    const std::string key = pc::inkey();
+    m.map_direction.clear();
+    letter_keys(key);
+    m.map_direction = direction_of(key);
+    if (key == "Q" || key == "q" || key == std::string(1, static_cast<char>(key_escape)))
+        quit_to_menu();
+
+    const char direction = m.map_direction.empty() ? 0 : m.map_direction[0];
+    const MapMove move = map_move(m.grid, m.map_x, m.map_y, direction, game.built_in_levels);
+    m.enter_level = move.enter_level;
+    m.map_moved = move.moved;
+    if (move.moved) {
+        m.map_x = move.x;
+        m.map_y = move.y;
+        m.facing = move.facing;
+    }
+    if (move.enter_level) m.level_number = move.level_number;
+
+    if (game.sound_effects == 1 && m.map_moved) pc::sound(step_tone_hz, step_tone_ticks);
+    m.returned_from_level = false;
+    if (m.enter_level) enter_the_level();
+    if (game.lives == 0) game_over() = 1;
+
+    if (passes_go_on() && m.map_moved) {
+        draw_map_cell(old_x, old_y);
+        draw_figure();
+    }
+}
+
+void map_redraw() {
+    MapState& m = world_map;
+    draw_status_bar_frame();
+    if (m.returned_from_level) {
+        select_tune(1);
+        const MapMove off = step_off(m.grid, m.map_x, m.map_y);
+        if (off.moved) {
+            m.map_x = off.x;
+            m.map_y = off.y;
+            m.facing = off.facing;
+        }
+    }
+    music_enable();
+    if (game.music == 0) music_suspend();
+    if (game.outcome.quit_level == 1) quit_to_menu();
+    draw_map();
+}
+
+}  // namespace
+
+void start_game() {
+    MapState& m = world_map;
+    pc::screen(pc::Mode::graphics320x200);
+    for (int n = 1; n <= 12; ++n) game.completion[static_cast<size_t>(n)] = 0;
+    m.returned_from_level = false;
+    read_map();
+    select_tune(1);
+    refill();
+    m.facing = facing_right;
+
+    for (;;) {
+        map_redraw();
+        do {
+            one_map_pass();
+        } while (passes_go_on());
+
+        pc::cls();
+        if (game_over() == 1) show_ending(true);
+        if (all_levels_done() == 1) show_ending(false);
+    }
+}
+
+}  // namespace qp6
