@@ -156,7 +156,7 @@ void save_picture(EditorState& state) {
     pc::Image sprite;
     sprite.width = picture_width;
     sprite.height = picture_height;
-    sprite.pixels.resize(static_cast<size_t>(picture_width * picture_height));
+    sprite.pixels.resize(state.picture.values.size());
     for (size_t i = 0; i < sprite.pixels.size(); ++i) {
         int colour = round_colour(state.picture.values[i]);
         if (colour < 0 || colour > 255) {
