@@ -1,0 +1,18 @@
+// QUILPAP6: the game's program on the emulated PC.
+//
+// The run: program entry, then a loop around the restart entry (see
+// run_quilpap6 in startup.cpp). The endings, quitting to the menu from the
+// world map and the end of a user level started from the menu throw back to
+// that loop; nothing else jumps.
+//
+// The program ends (pc::end_program) in exactly these ways:
+//   - the menu's Exit choice, after the credits page (menu.cpp);
+//   - the help text for "/?", "-?" or "?" (startup.cpp);
+//   - the end of a user level named on the command line (user_level.cpp);
+//   - the error handler: insufficient memory, a missing file, or Q / Escape
+//     on the general error screen (errors.cpp);
+//   - the window being closed (the emulated PC).
+#include "game/shell/shell_internal.h"
+#include "pc/pc.h"
+
+int main(int argc, char** argv) { return pc::run(argc, argv, "QUILPAP6", [] { qp6::run_quilpap6(); }); }

@@ -1,0 +1,175 @@
+// The prose of the instructions, information and credits pages: one entry
+// per screen line, paragraphs as separate lists (the pages put one blank
+// line between them).
+#pragma once
+
+#include <vector>
+
+namespace qp6::texts {
+
+using Paragraph = std::vector<const char*>;
+
+// The prompt that ends a page.
+inline constexpr const char* page_prompt = "Press a key or click the mouse...";
+
+// Instructions, page 1 (the last line of the last paragraph is followed by
+// the prompt on the same line).
+inline const std::vector<Paragraph> instructions_1 = {
+    {
+        "You are an agent of the Bureau of Rural Anomalies, the quiet office that looks",
+        "into what nobody else will touch: crop circles drawn overnight, cattle found",
+        "standing on barn roofs, scarecrows that are never where they were left. Your",
+        "desk is in a basement, your budget is small and your cases are very odd.",
+    },
+    {
+        "On your last case a light came down over a turnip field and took you with it.",
+        "You woke in a cell aboard an alien spacecraft, and in Quill Papers 5 you found",
+        "your way out of that prison, lock by lock. But getting out of a prison is not",
+        "the same as getting home. You are still on the spaceship, its crew nowhere to",
+        "be seen, and a computer virus has wiped the ship's star charts: without them",
+        "the navigation computer has no idea where Earth might be.",
+        "The ship's makers were careful people, though. Backup copies of the charts",
+        "were stored on disks and hidden away in the engine rooms deep in the hull.",
+        "Find them all, and the computer may yet be able to send you home.",
+    },
+    {
+        "There are twelve levels, one for each engine room. Every level holds a number",
+        "of disks, and you must collect all of them before the exit of that level",
+        "opens and lets you through.",
+    },
+    {
+        "Use the arrow keys to move. There is no jumping, but ladders can be climbed.",
+        "Some ladders only let you through one way, and some bricks can be walked",
+        "through in one direction only: the arrow on such a brick shows which way.",
+        "Good luck! ",
+    },
+};
+
+inline const std::vector<Paragraph> instructions_2 = {
+    {
+        "Keep away from fire: one touch of the flames costs you a life. Do not fall",
+        "into a hole either, for once you are in one there is no climbing out. Energy",
+        "cubes are worth collecting: each one adds a bonus to your score. Teleports",
+        "whisk you from one place to another, but when a room has several of them",
+        "you cannot tell in advance which one you will come out of.",
+    },
+    {
+        "Not every brick is as solid as it looks. Some vanish as soon as you tread on",
+        "them, and others vanish when you walk into them from the side. Bridges can",
+        "crumble away beneath your feet, so do not dawdle on them. Icy bricks make",
+        "you skid along until something stops you. Some bricks hold firm while you",
+        "stand on them and then fall away behind you as you leave. Ladders can",
+        "disappear too, once you have used them. The green blocks can be pushed:",
+        "shove one into a hole or a fire pit and it fills the gap, so that you can",
+        "walk across. Think before you push, as a block cannot be pulled back.",
+    },
+    {
+        "Here and there you will find levers. Flicking a lever makes some bricks",
+        "disappear and others appear where there were none, which can open a way",
+        "through or close one. To flick a lever, stand by it and press the space bar",
+        "or the End key. Flick it again to put the bricks back the way they were.",
+        "Watch what changes each time: the answer is often a lever away.",
+    },
+};
+
+inline const std::vector<Paragraph> instructions_3 = {
+    {
+        "The Quill Papers 6 is a puzzle game, not an action game. Nothing chases you",
+        "and there is no clock, so take your time. Look at a room before you move,",
+        "work out the order in which to do things, and remember that a careless step",
+        "can leave a disk out of reach for good.",
+    },
+    {
+        "Keys: R or Delete gives up the level you are in and costs you a life. S turns",
+        "the sound effects on or off, and M turns the music on or off (the music is",
+        "played on the PC speaker only). Q or Escape quits to the main menu at any",
+        "time.",
+    },
+    {
+        "If you get stuck, or have a question about the game, write to us by e-mail",
+        "at owl@example.org. We read every message and will do our best to answer",
+        "each one.",
+    },
+    {
+        "You can also make levels of your own with the level editor that comes with",
+        "the game: the file QP6.DOC tells you how. To play one, choose 'Play User",
+        "Level' on the main menu, or type QUILPAP6 /USERLEVEL followed by the name",
+        "of the level file with its .LEV extension, for example LEVEL1.LEV.",
+    },
+    {
+        "If you find an error in the game, please tell us about it so that we can put",
+        "it right. News, fixes and new levels are on our home page at",
+        "http://www.example.org/owl/.",
+    },
+};
+
+// Information, page 1 (after the heading).
+inline const std::vector<Paragraph> information_1 = {
+    {
+        "The Quill Papers 6 may be copied and given away freely, as long as all of its",
+        "files are passed on together and none of them is changed. It may not be sold",
+        "or included with anything that is sold without our written permission. Disk",
+        "magazines and libraries are welcome to ask us.",
+    },
+    {
+        "A level editor, TILEPLAN, and a sprite editor, PIXSHOP, come with the game.",
+        "With TILEPLAN you can build levels of your own, and with PIXSHOP you can",
+        "paint new pictures for them. How to use them both is described in the file",
+        "QP6.DOC, which you can read with any text viewer.",
+    },
+    {
+        "Have you made a level you are proud of? Then send it to us! Put the .LEV file",
+        "and any pictures it uses on a disk, or attach them to an e-mail addressed to",
+        "owl@example.org. Please say in your message which levels are yours and what",
+        "name you would like to be known by. The best levels sent in will be put",
+        "together into a level pack and given away on our home page, with the names",
+        "of their makers. We cannot send disks back, so please keep a copy of your",
+        "own.",
+    },
+};
+
+// Information, page 2.
+inline const Paragraph mailing_list = {
+    "OWL keeps a mailing list for players. Join it and you will hear about new",
+    "games, fixes and level packs as soon as they are ready. To join, send an",
+    "e-mail to owl-list@example.org with the word SUBSCRIBE as its subject. To",
+    "leave the list at any time, send one with the word UNSUBSCRIBE instead.",
+    "The list is quiet: a message or two a month at most, and your address is",
+    "never given or sold to anyone else. Members also get the first look at new",
+    "levels and can vote on which of them go into the next level pack.",
+};
+inline constexpr const char* maker_heading = "About OWL";
+inline const Paragraph about_maker = {
+    "OWL is a small games workshop: a handful of people who write games in the",
+    "evenings and at weekends because they enjoy it. We have been making puzzle",
+    "games since the days of the cassette recorder, and The Quill Papers series",
+    "has been our main work for the last few years.",
+    "We like games that make you think rather than games that make you hurry, and",
+    "we try to make every level fair: there is always a way through, even if it",
+    "takes a while to see it. Many of the ideas in this game came from players",
+    "who wrote to us, so do keep writing. Thank you for playing, and we hope",
+    "you enjoy the game as much as we enjoyed making it.",
+};
+
+// Credits page.
+inline constexpr const char* credits_bar = "The Quill Papers 6 - version 1.1 - 1997 - made by OWL";
+inline const Paragraph credits = {
+    "Design, programming and levels: the OWL team",
+    "Pictures: drawn with PIXSHOP, the sprite editor that comes with the game",
+    "Music: two old tunes, played on the PC speaker",
+    "Testing: the members of the OWL mailing list",
+    "",
+    "Thank you for playing The Quill Papers 6!",
+};
+inline constexpr const char* contact_heading = "Contact:";
+inline const Paragraph contact = {
+    "E-mail:    owl@example.org",
+    "Home page: http://www.example.org/owl/",
+};
+inline constexpr const char* list_heading = "Mailing list:";
+inline const Paragraph list_note = {
+    "Send an e-mail with the subject SUBSCRIBE to owl-list@example.org",
+    "to hear about new games, fixes and level packs first.",
+};
+
+}  // namespace qp6::texts
