@@ -88,7 +88,11 @@ void general_error_screen(int error_number) {
         "program or any other key to retry.",
         "",
     });
-    pc::print_line("Error number:" + std::string(error_number < 0 ? "" : " ") + std::to_string(error_number));
+    // The number as BASIC prints it: a blank where a plus sign would stand.
+    std::string number_line = "Error number:";
+    if (error_number >= 0) number_line += ' ';
+    number_line += std::to_string(error_number);
+    pc::print_line(number_line);
     pc::print_line(version_text);
     pc::print_line("Compile date: " + compile_date);
 }

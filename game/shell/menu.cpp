@@ -130,8 +130,6 @@ void show_main_menu(bool reset_mouse) {
         case user_level: play_user_level();
         default:
             start_game();
-            // The world map always leaves through the restart entry.
-            go_to_restart_entry();
         }
     }
 }

@@ -1,7 +1,5 @@
 // Program entry, the command line, the cheat dialog, the configuration file
 // and the restart entry: everything from the start of QUILPAP6 to the menu.
-#include <cmath>
-
 #include "common/level_file.h"
 #include "common/picture.h"
 #include "game/platform/platform.h"
@@ -17,27 +15,12 @@ const std::string cheat_phrase = "BY WIND AND FIRE NOW";
 
 namespace {
 
-const std::string config_file = "QUILPAP6.CFG";
 const std::string user_level_switch = "/USERLEVEL";
 
 struct StartupState {
     std::string tail;  // the command tail as the game sees it
 };
 StartupState startup;
-
-// One value of the configuration as an integer of the game state: rounded
-// to the nearest whole number (halves to even), and a value that does not fit
-// in 16 bits is an overflow (error 6) that leaves the setting as it was.
-void read_setting(int file_number, std::int16_t& setting) {
-    double value = 0;
-    if (!pc::read_file_number(file_number, value)) return;
-    const double whole = std::nearbyint(value);
-    if (!(whole >= -32768.0 && whole <= 32767.0)) {
-        pc::raise_error(pc::err_overflow);
-        return;
-    }
-    setting = static_cast<std::int16_t>(whole);
-}
 
 void print_help() {
     pc::print_line("The Quill Papers 6 is an exciting platform game by the OWL team. Just type");
@@ -163,15 +146,6 @@ std::string game_command_tail(const std::string& dos_tail) {
     for (char& c : tail)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return tail;
-}
-
-void read_configuration() {
-    // As everywhere a file is read, a failed open is not a reason to skip the
-    // reads: continuing after it, they meet the unopened file (error 52).
-    pc::open(1, config_file, pc::OpenMode::input);
-    read_setting(1, game.sound_effects);
-    read_setting(1, game.music);
-    pc::close(1);
 }
 
 void run_setup() {
