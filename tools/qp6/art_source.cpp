@@ -94,11 +94,12 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
             if (words.size() != 3 || !parse_int(words[1], number)) {
                 throw ToolError(file, line.number, "expected \"sprite NUMBER NAME\"");
             }
-            if (number != next_sprite) {
+            if (next_sprite > art_sprite_count) {
                 throw ToolError(file, line.number,
-                                next_sprite > art_sprite_count
-                                    ? "there are only " + std::to_string(art_sprite_count) + " sprites"
-                                    : "expected sprite " + std::to_string(next_sprite));
+                                "there are only " + std::to_string(art_sprite_count) + " sprites");
+            }
+            if (number != next_sprite) {
+                throw ToolError(file, line.number, "expected sprite " + std::to_string(next_sprite));
             }
             ArtSprite& sprite = art[static_cast<size_t>(number)];
             sprite.name = words[2];

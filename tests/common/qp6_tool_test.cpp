@@ -1,0 +1,246 @@
+// The qp6 tool: the art source format, the plain level and map rows, and the
+// PNG conversions, with the messages that name file and line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/picture.h"
+#include "common/scramble.h"
+#include "tests/common/temp_dir.h"
+#include "tools/qp6/art_source.h"
+#include "tools/qp6/commands.h"
+#include "tools/qp6/png_io.h"
+#include "tools/qp6/tool_files.h"
+
+namespace qp6tool {
+namespace {
+
+std::string sprite_block(int n, char symbol = '.') {
+    std::string s = "sprite " + std::to_string(n) + " pic" + std::to_string(n) + "\n";
+    for (int y = 0; y < 20; ++y) s += std::string(16, symbol) + "\n";
+    return s;
+}
+
+std::string art_with(const std::string& head, int sprites = 36) {
+    std::string s = head;
+    for (int n = 1; n <= sprites; ++n) s += sprite_block(n);
+    return s;
+}
+
+// The message of the ToolError that parsing throws, or "" when none is.
+std::string art_error(const std::string& text) {
+    try {
+        parse_art_source(text, "art.txt");
+    } catch (const ToolError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(ArtSource, ParsesPaletteSymbolsAndRedefinitions) {
+    std::string text = "; comment\n\npalette . 0\npalette X 40\n" + sprite_block(1);
+    text += "palette X 250\r\n";  // CR LF lines are fine
+    std::string two = "sprite 2 second\n";
+    for (int y = 0; y < 20; ++y) two += (y == 19 ? std::string(15, '.') + "X" : std::string(16, '.')) + "\n";
+    text += two;
+    for (int n = 3; n <= 36; ++n) text += sprite_block(n, 'X');
+    ArtSet art = parse_art_source(text, "art.txt");
+    EXPECT_EQ(art[1].name, "pic1");
+    EXPECT_EQ(art[1].picture.at(0, 0), 0);
+    EXPECT_EQ(art[2].name, "second");
+    EXPECT_EQ(art[2].picture.at(15, 19), 250);
+    EXPECT_EQ(art[2].picture.at(14, 19), 0);
+    EXPECT_EQ(art[36].picture.at(3, 3), 250);
+}
+
+TEST(ArtSource, FaultsNameTheLine) {
+    struct Case {
+        std::string text;
+        std::string message;  // expected start of the message
+    };
+    const std::string ok_palette = "palette . 0\n";
+    std::string short_row = ok_palette + "sprite 1 a\n" + std::string(15, '.') + "\n";
+    std::string few_rows = ok_palette + "sprite 1 a\n" + std::string(16, '.') + "\nsprite 2 b\n";
+    const Case cases[] = {
+        {art_with("palette . 9\n"), "art.txt:1: colour 9 is stored as a line end"},
+        {art_with("palette . 12\n"), "art.txt:1: colour 12 is stored as a line end"},
+        {art_with("palette . 251\n"), "art.txt:1: colour 251 is outside 0..250"},
+        {art_with("palette .. 3\n"), "art.txt:1: expected \"palette SYMBOL COLOUR\""},
+        {art_with("palette . x\n"), "art.txt:1: expected \"palette SYMBOL COLOUR\""},
+        {art_with("palette ; 3\n"), "art.txt:1: a symbol is one printable character"},
+        {art_with("palette . 0\nbrush . 1\n"), "art.txt:2: expected a \"palette\" or \"sprite\""},
+        {art_with("palette X 0\n"), "art.txt:3: symbol \".\" in column 1 has no palette line"},
+        {ok_palette + sprite_block(2), "art.txt:2: expected sprite 1"},
+        {art_with(ok_palette, 35), "art.txt: ends after 35 sprites; 36 are needed"},
+        {art_with(ok_palette, 36) + sprite_block(37), "art.txt:758: there are only 36 sprites"},
+        {short_row, "art.txt:3: a row has 16 symbols, this one has 15"},
+        {few_rows, "art.txt:4: sprite 1 needs 20 rows, found 1"},
+    };
+    for (const auto& c : cases) {
+        std::string got = art_error(c.text);
+        EXPECT_EQ(got.substr(0, c.message.size()), c.message) << "got: " << got;
+    }
+}
+
+class Qp6Tool : public InTempDir {};
+
+std::string plain_levels(char fill = ' ') {
+    std::string s;
+    for (int i = 0; i < 108; ++i) s += (i % 9 == 0 ? std::string("m") : std::string(" ")) + std::string(19, fill) + "\n";
+    return s;
+}
+
+std::string tool_error(int (*command)(const Arguments&), const Arguments& args) {
+    try {
+        command(args);
+    } catch (const ToolError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(Qp6Tool, LevelsPackAndUnpackBackToTheSameRows) {
+    // Every tile code a level may hold, the raw high bytes included.
+    std::string codes;
+    for (int c = 0; c <= 255; ++c) {
+        if (common::level_file_code(static_cast<common::TileCode>(c))) codes += static_cast<char>(c);
+    }
+    std::string plain;
+    for (int i = 0; i < 108; ++i) {
+        std::string row;
+        for (int x = 0; x < 20; ++x) row += codes[static_cast<size_t>(i * 20 + x) % codes.size()];
+        plain += row + (i % 2 ? "\r\n" : "\n");  // either line end
+    }
+    write("plain.txt", plain);
+    EXPECT_EQ(pack_levels({"plain.txt", "levels.qp6"}), 0);
+    auto stored = read_lines("levels.qp6");
+    ASSERT_EQ(stored.size(), 108u);
+    EXPECT_EQ(read("levels.qp6").substr(20, 2), "\r\n");
+    // Level 12 is lines 100..108, unscrambled with the shared code.
+    std::array<std::string, 10> rows;
+    for (size_t y = 1; y <= 9; ++y) rows[y] = stored[99 + y - 1];
+    common::Grid grid;
+    common::unscramble(rows, grid);
+    auto plain_lines = read_lines("plain.txt");
+    for (int x = 1; x <= 20; ++x) {
+        EXPECT_EQ(grid.at(x, 1), static_cast<unsigned char>(plain_lines[99][static_cast<size_t>(x - 1)]));
+    }
+    EXPECT_EQ(unpack_levels({"levels.qp6", "back.txt"}), 0);
+    EXPECT_EQ(read_lines("back.txt"), plain_lines);
+}
+
+TEST_F(Qp6Tool, BadPlainInputIsRefusedWithFileAndLine) {
+    struct Case {
+        std::string name;
+        std::string text;
+        int (*command)(const Arguments&);
+        std::string message;
+    };
+    std::string bad_code = plain_levels();
+    bad_code[21 * 5 + 3] = 'q';  // line 6, column 4
+    std::string short_row = plain_levels();
+    short_row.erase(21 * 2 + 1, 1);
+    std::string good_map = "!" + std::string(19, '-') + "\n";
+    for (int i = 0; i < 8; ++i) good_map += "A" + std::string(19, '0') + "\n";
+    std::string two_starts = good_map;
+    two_starts[21 * 3] = '!';
+    std::string letter_m = good_map;
+    letter_m[21 * 4] = 'M';
+    const Case cases[] = {
+        {"l1.txt", bad_code, pack_levels, "l1.txt:6: column 4: byte 113 (\"q\") is not a tile code"},
+        {"l2.txt", short_row, pack_levels, "l2.txt:3: a row has 20 cells, this one has 19"},
+        {"l3.txt", plain_levels().substr(0, 21 * 100), pack_levels, "l3.txt: holds 100 rows; 108 are needed"},
+        {"m1.txt", two_starts, pack_map, "m1.txt: a map has exactly one start \"!\", this one has 2"},
+        {"m2.txt", letter_m, pack_map, "m2.txt:5: column 1: byte 77 (\"M\") is not a map character"},
+        {"m3.txt", good_map + good_map, pack_map, "m3.txt: holds 18 rows; 9 are needed"},
+    };
+    for (const auto& c : cases) {
+        write(c.name, c.text);
+        std::string got = tool_error(c.command, {c.name, "out"});
+        EXPECT_EQ(got.substr(0, c.message.size()), c.message) << "got: " << got;
+    }
+    EXPECT_EQ(tool_error(pack_levels, {"missing.txt", "out"}),
+              "missing.txt: cannot open the file for reading");
+    EXPECT_FALSE(std::filesystem::exists("out"));
+}
+
+TEST_F(Qp6Tool, MapPacksToListItemsAndBack) {
+    std::string map;
+    const char* rows[] = {"00000000000000000000", "0A-B-C-D-E-F-G-H-I-0", "0-=--------------J-0",
+                          "0!       0      -K-0", "0-----------------L0", "0                  0",
+                          "0 0 0 0 0 0 0 0 0 00", "0                  0", "00000000000000000000"};
+    for (auto r : rows) map += std::string(r) + "\n";
+    write("map.txt", map);
+    EXPECT_EQ(pack_map({"map.txt", "MAP.QP6"}), 0);
+    for (const auto& line : read_lines("MAP.QP6")) {
+        EXPECT_EQ(line.find_first_of(",\""), std::string::npos);
+        EXPECT_NE(line[0], ' ');
+        EXPECT_EQ(first_list_item(line), line);
+    }
+    EXPECT_EQ(unpack_map({"MAP.QP6", "back.txt"}), 0);
+    EXPECT_EQ(read("back.txt"), map);
+}
+
+TEST_F(Qp6Tool, StoredInputThatIsTooShortIsRefused) {
+    write("short.qp6", std::string(20, 'a') + "\r\n" + std::string(12, 'a') + "\r\n");
+    EXPECT_EQ(tool_error(unpack_map, {"short.qp6", "x"}), "short.qp6: holds 2 lines; 9 are needed");
+    std::string nine;
+    for (int i = 0; i < 9; ++i) nine += std::string(i == 4 ? 19 : 20, 'a') + "\r\n";
+    write("nine.qp6", nine);
+    EXPECT_EQ(tool_error(unpack_map, {"nine.qp6", "x"}),
+              "nine.qp6:5: a stored row has 20 characters, this one has 19");
+}
+
+TEST_F(Qp6Tool, PicturesThroughPngKeepEveryColour) {
+    // Two pictures cover colours 0..250, 9 and 12 (line ends in the file)
+    // included.
+    for (int first : {0, 160}) {
+        pc::Image p;
+        p.width = 16;
+        p.height = 20;
+        for (int k = 0; k < 320; ++k) p.pixels.push_back(static_cast<std::uint8_t>((first + k) % 251));
+        write("in.PIC", "\"" + common::encode_picture_line(p) + "\"\r\n");
+        EXPECT_EQ(pic2png({"in.PIC", "p.png"}), 0);
+        IndexedImage png = read_indexed_png("p.png");
+        EXPECT_EQ(png.width, 16);
+        EXPECT_EQ(png.pixels, p.pixels);
+        EXPECT_EQ(png2pic({"p.png", "out.PIC"}), 0);
+        EXPECT_EQ(read("out.PIC"), read("in.PIC"));
+    }
+}
+
+TEST_F(Qp6Tool, PngFaults) {
+    IndexedImage wide{17, 20, std::vector<std::uint8_t>(340, 0)};
+    write_indexed_png("wide.png", wide);
+    EXPECT_EQ(tool_error(png2pic, {"wide.png", "o.PIC"}),
+              "wide.png: the picture is 17 x 20; a sprite is 16 x 20");
+    IndexedImage high{16, 20, std::vector<std::uint8_t>(320, 0)};
+    high.pixels[16 * 2 + 4] = 252;
+    write_indexed_png("high.png", high);
+    EXPECT_EQ(tool_error(png2pic, {"high.png", "o.PIC"}),
+              "high.png: pixel (5, 3) has colour 252; pictures use colours 0..250");
+    write("text.png", "not a png at all");
+    EXPECT_EQ(tool_error(png2pic, {"text.png", "o.PIC"}), "text.png: not a PNG file");
+    write("short.PIC", "\"abc\"\r\n");
+    EXPECT_EQ(tool_error(pic2png, {"short.PIC", "o.png"}),
+              "short.PIC:1: the picture has 320 characters, this one has 3");
+}
+
+TEST_F(Qp6Tool, SpritesPackToLinesAndSheetNumbersThem) {
+    std::string text = "palette . 0\npalette R 40\n";
+    for (int n = 1; n <= 36; ++n) text += sprite_block(n, n % 2 ? '.' : 'R');
+    write("art.txt", text);
+    EXPECT_EQ(pack_sprites({"art.txt", "sprites.qp6"}), 0);
+    auto lines = read_lines("sprites.qp6");
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_EQ(lines[0], std::string(320, '\x01'));
+    EXPECT_EQ(lines[1], std::string(320, '\x29'));
+    EXPECT_EQ(sheet({"sprites.qp6", "sheet.png"}), 0);
+    IndexedImage png = read_indexed_png("sheet.png");
+    EXPECT_GT(png.width, 9 * 64);
+    EXPECT_GT(png.height, 4 * 80);
+}
+
+}  // namespace
+}  // namespace qp6tool

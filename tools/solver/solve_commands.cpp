@@ -1,0 +1,231 @@
+// qp6 solve / qp6 solve-game: the solver on the shipped levels, with
+// harness scripts that play the solutions in the real game.
+#include "tools/solver/solve_commands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/scramble.h"
+#include "common/tile_codes.h"
+#include "tools/qp6/tool_files.h"
+#include "tools/solver/solver.h"
+
+namespace qp6solve {
+
+using qp6tool::ToolError;
+
+namespace {
+
+using Rows = std::array<std::string, 10>;
+
+common::Grid grid_of_plain(const std::vector<std::string>& rows, const std::string& path) {
+    common::Grid grid;
+    for (int y = 1; y <= 9; ++y) {
+        const std::string& row = rows[static_cast<size_t>(y - 1)];
+        for (int x = 1; x <= 20 && x <= static_cast<int>(row.size()); ++x)
+            grid.at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
+    }
+    (void)path;
+    return grid;
+}
+
+common::Grid unscramble_checked(const std::vector<std::string>& lines, size_t first,
+                                const std::string& path) {
+    Rows stored;
+    for (size_t y = 1; y <= 9; ++y) {
+        if (first + y - 1 >= lines.size())
+            throw ToolError(path, static_cast<int>(first + y), "the file ends too soon");
+        stored[y] = lines[first + y - 1];
+        if (stored[y].size() < 20)
+            throw ToolError(path, static_cast<int>(first + y), "a stored row is shorter than 20");
+    }
+    common::Grid grid;
+    common::unscramble(stored, grid);
+    return grid;
+}
+
+bool ends_with_lev(const std::string& s) {
+    if (s.size() < 4) return false;
+    std::string tail = s.substr(s.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return tail == ".LEV";
+}
+
+// A built-in level 1..12 of levels.qp6 in the current directory, or a .LEV file.
+common::Grid load_level(const std::string& which, std::string& label) {
+    if (ends_with_lev(which)) {
+        auto lines = qp6tool::read_lines(which);
+        lines.resize(9);
+        label = which;
+        return grid_of_plain(lines, which);
+    }
+    int n = 0;
+    try {
+        n = std::stoi(which);
+    } catch (...) {
+        n = 0;
+    }
+    if (n < 1 || n > 12) throw ToolError("qp6", 0, "LEVEL is a number 1 to 12 or a .LEV file");
+    auto lines = qp6tool::read_lines("levels.qp6");
+    label = "level " + std::to_string(n);
+    return unscramble_checked(lines, static_cast<size_t>(9 * (n - 1)), "levels.qp6");
+}
+
+std::string solution_text(const std::vector<Input>& inputs) {
+    // Runs of the same input, "Right x3".
+    std::string out;
+    for (size_t i = 0; i < inputs.size();) {
+        size_t j = i;
+        while (j < inputs.size() && inputs[j] == inputs[i]) ++j;
+        if (!out.empty()) out += ", ";
+        out += input_name(inputs[i]);
+        if (j - i > 1) out += " x" + std::to_string(j - i);
+        i = j;
+    }
+    return out;
+}
+
+void write_script(const std::string& path, const std::vector<std::string>& lines) {
+    qp6tool::write_lines(path, lines, "\n");
+}
+
+struct Cell {
+    int x = 0, y = 0;
+    bool operator<(const Cell& o) const { return y != o.y ? y < o.y : x < o.x; }
+    bool operator==(const Cell& o) const { return x == o.x && y == o.y; }
+};
+
+// Shortest walk on the map from `from` onto the entrance `letter`: path
+// cells only, the last move onto the entrance.
+std::vector<Input> map_route(const common::Grid& map, Cell from, char letter) {
+    const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+    const Input key[4] = {Input::left, Input::right, Input::up, Input::down};
+    std::map<Cell, std::pair<Cell, Input>> came;
+    std::deque<Cell> queue{from};
+    came[from] = {from, Input::none};
+    auto at = [&](int x, int y) -> common::TileCode {
+        if (x < 1 || x > 20 || y < 1 || y > 9) return common::no_tile;
+        return map.at(x, y);
+    };
+    while (!queue.empty()) {
+        Cell c = queue.front();
+        queue.pop_front();
+        for (int d = 0; d < 4; ++d) {
+            Cell n{c.x + dx[d], c.y + dy[d]};
+            const common::TileCode t = at(n.x, n.y);
+            if (t == letter) {
+                std::vector<Input> path{key[d]};
+                for (Cell p = c; !(p == from); p = came[p].first) path.push_back(came[p].second);
+                return {path.rbegin(), path.rend()};
+            }
+            if (t == '-' && !came.count(n)) {
+                came[n] = {c, key[d]};
+                queue.push_back(n);
+            }
+        }
+    }
+    throw ToolError("MAP.QP6", 0, std::string("entrance ") + letter + " cannot be reached");
+}
+
+// Where the figure stands after a level: the first path cell left, right,
+// above, below of the entrance.
+Cell step_off(const common::Grid& map, Cell at) {
+    const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+    for (int d = 0; d < 4; ++d) {
+        const int x = at.x + dx[d], y = at.y + dy[d];
+        if (x >= 1 && x <= 20 && y >= 1 && y <= 9 && map.at(x, y) == '-') return {x, y};
+    }
+    return at;
+}
+
+}  // namespace
+
+int solve(const qp6tool::Arguments& args) {
+    std::string script_path;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--script" && i + 1 < args.size()) {
+            script_path = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    if (rest.size() != 1) throw ToolError("qp6", 0, "usage: qp6 solve LEVEL [--script OUT]");
+    std::string label;
+    const common::Grid grid = load_level(rest[0], label);
+    const auto started = std::chrono::steady_clock::now();
+    const SolveResult r = solve_level(grid);
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!r.solvable) {
+        std::printf("%s cannot be completed (%zu states explored%s)\n", label.c_str(), r.states,
+                    r.state_limit_reached ? ", state limit reached" : "");
+        return 1;
+    }
+    std::printf("%s: solved in %zu steps\n", label.c_str(), r.solution.size());
+    std::printf("solution: %s\n", solution_text(r.solution).c_str());
+    std::printf("states explored: %zu\n", r.states);
+    if (r.state_limit_reached)
+        std::printf("traps: not counted (state limit reached)\n");
+    else
+        std::printf("traps (states that can no longer reach the exit): %zu\n", r.traps);
+    std::printf("time: %.3f s\n", secs);
+    if (!script_path.empty()) {
+        std::vector<std::string> lines{"# " + label + ": " + std::to_string(r.solution.size()) +
+                                       " steps, from the level's first pass"};
+        append_script(r.solution, lines);
+        write_script(script_path, lines);
+    }
+    return 0;
+}
+
+int solve_game(const qp6tool::Arguments& args) {
+    if (args.size() != 2 || args[0] != "--script")
+        throw ToolError("qp6", 0, "usage: qp6 solve-game --script OUT");
+    auto map_lines = qp6tool::read_lines("MAP.QP6");
+    for (auto& line : map_lines) line = qp6tool::first_list_item(line);
+    common::Grid map = unscramble_checked(map_lines, 0, "MAP.QP6");
+    Cell at{0, 0};
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x)
+            if (map.at(x, y) == '!') {
+                at = {x, y};
+                map.at(x, y) = '-';
+            }
+    std::vector<std::string> lines{"# The whole game: from the main menu over the map through",
+                                   "# all twelve levels to the win ending.", "key p", "polls 1"};
+    auto level_lines = qp6tool::read_lines("levels.qp6");
+    size_t total = 0;
+    for (int n = 1; n <= 12; ++n) {
+        const char letter = static_cast<char>('A' + n - 1);
+        const std::vector<Input> route = map_route(map, at, letter);
+        lines.push_back("# map to " + std::string(1, letter));
+        append_script(route, lines);
+        // The figure stands on the entrance; find it again for the step-off.
+        Cell entrance = at;
+        for (int y = 1; y <= 9; ++y)
+            for (int x = 1; x <= 20; ++x)
+                if (map.at(x, y) == letter) entrance = {x, y};
+        const SolveResult r =
+            solve_level(unscramble_checked(level_lines, static_cast<size_t>(9 * (n - 1)),
+                                           "levels.qp6"),
+                        SolveOptions{false});
+        if (!r.solvable) throw ToolError("levels.qp6", 0, "level " + std::to_string(n) + " cannot be completed");
+        lines.push_back("# level " + std::to_string(n) + ", " + std::to_string(r.solution.size()) +
+                        " steps");
+        append_script(r.solution, lines);
+        total += r.solution.size();
+        map.at(entrance.x, entrance.y) = '=';
+        at = step_off(map, entrance);
+    }
+    write_script(args[1], lines);
+    std::printf("script written: %zu level steps in all\n", total);
+    return 0;
+}
+
+}  // namespace qp6solve

@@ -1,0 +1,193 @@
+// Breadth-first search over level states. A state is what the rules read
+// from one step to the next: the level grid, the figure's cell and pose, the
+// direction of the last step (ice reads it) and the disks collected. Deaths
+// are dead ends; a completed level is the goal.
+#include "tools/solver/solver.h"
+
+#include <array>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+#include "game/mechanics/mechanics.h"
+
+namespace qp6solve {
+
+const char* input_name(Input input) {
+    switch (input) {
+        case Input::none: return "none";
+        case Input::up: return "Up";
+        case Input::down: return "Down";
+        case Input::left: return "Left";
+        case Input::right: return "Right";
+        case Input::space: return "Space";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr std::array<Input, 6> all_inputs = {Input::none,  Input::left, Input::right,
+                                             Input::up,    Input::down, Input::space};
+
+// 180 cells, then x, y, pose, direction, disks collected (two bytes).
+constexpr std::size_t key_size = 180 + 6;
+using Key = std::string;
+
+Key make_key(const qp6::LevelState& s) {
+    Key key(key_size, '\0');
+    std::size_t i = 0;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x) key[i++] = static_cast<char>(s.level_grid.at(x, y) & 0xff);
+    key[i++] = static_cast<char>(s.player.player_x);
+    key[i++] = static_cast<char>(s.player.player_y);
+    key[i++] = static_cast<char>(s.player.pose);
+    key[i++] = static_cast<char>(s.direction);
+    key[i++] = static_cast<char>(s.disks_collected & 0xff);
+    key[i++] = static_cast<char>((s.disks_collected >> 8) & 0xff);
+    return key;
+}
+
+// Cells that held no tile stay no tile: the key stores them as byte 0xff,
+// which no level row can hold besides, so keep a mask of them.
+void load_key(const Key& key, const common::Grid& no_tile_mask, qp6::LevelState& s) {
+    std::size_t i = 0;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x) {
+            const auto byte = static_cast<unsigned char>(key[i++]);
+            s.level_grid.at(x, y) = no_tile_mask.at(x, y) == common::no_tile ? common::no_tile
+                                                                              : byte;
+        }
+    s.player.player_x = static_cast<unsigned char>(key[i++]);
+    s.player.player_y = static_cast<unsigned char>(key[i++]);
+    s.player.pose = static_cast<unsigned char>(key[i++]);
+    s.direction = static_cast<qp6::Direction>(key[i++]);
+    const int lo = static_cast<unsigned char>(key[i++]);
+    const int hi = static_cast<unsigned char>(key[i++]);
+    s.disks_collected = static_cast<std::int16_t>(lo | (hi << 8));
+}
+
+void apply(qp6::LevelState& s, Input input, qp6::Effects& fx) {
+    // As one pass of the in-level loop: the key read, then the step.
+    s.previous_direction = s.direction;
+    s.key = input == Input::space ? ' ' : 0;
+    switch (input) {
+        case Input::up: s.direction = qp6::Direction::up; break;
+        case Input::down: s.direction = qp6::Direction::down; break;
+        case Input::left: s.direction = qp6::Direction::left; break;
+        case Input::right: s.direction = qp6::Direction::right; break;
+        default: s.direction = qp6::Direction::none; break;
+    }
+    s.lives = 5;
+    s.score = 0;
+    qp6::player_step(s, fx);
+}
+
+enum : std::int32_t { goal_state = -1, dead_state = -2 };
+
+struct Node {
+    std::int32_t parent;
+    Input via;
+    std::array<std::int32_t, 6> next;  // successor per input, or goal/dead
+};
+
+}  // namespace
+
+SolveResult solve_level(const common::Grid& source, const SolveOptions& options) {
+    SolveResult result;
+    qp6::DiscardEffects fx;
+    qp6::LevelState base;
+    qp6::build_level(base, source, false, fx);
+    common::Grid mask = base.level_grid;
+
+    std::vector<Key> keys;
+    std::vector<Node> nodes;
+    std::unordered_map<Key, std::int32_t> index;
+    auto add = [&](const Key& key, std::int32_t parent, Input via) -> std::int32_t {
+        auto [it, fresh] = index.try_emplace(key, static_cast<std::int32_t>(keys.size()));
+        if (fresh) {
+            keys.push_back(key);
+            Node node{parent, via, {}};
+            node.next.fill(dead_state);
+            nodes.push_back(node);
+        }
+        return it->second;
+    };
+    add(make_key(base), -1, Input::none);
+
+    std::int32_t goal_parent = -2;
+    Input goal_via = Input::none;
+    qp6::LevelState s = base;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (keys.size() >= options.state_limit) {
+            result.state_limit_reached = true;
+            break;
+        }
+        for (std::size_t k = 0; k < all_inputs.size(); ++k) {
+            s = base;
+            load_key(keys[at], mask, s);
+            apply(s, all_inputs[k], fx);
+            std::int32_t target;
+            if (s.level_complete) {
+                target = goal_state;
+                if (goal_parent == -2) {
+                    goal_parent = static_cast<std::int32_t>(at);
+                    goal_via = all_inputs[k];
+                }
+            } else if (s.died) {
+                target = dead_state;
+            } else {
+                target = add(make_key(s), static_cast<std::int32_t>(at), all_inputs[k]);
+            }
+            nodes[at].next[k] = target;
+        }
+        if (goal_parent != -2 && !options.count_traps) break;
+    }
+    result.states = keys.size();
+    result.solvable = goal_parent != -2;
+    if (result.solvable) {
+        std::vector<Input> path{goal_via};
+        for (std::int32_t n = goal_parent; n > 0; n = nodes[static_cast<std::size_t>(n)].parent)
+            path.push_back(nodes[static_cast<std::size_t>(n)].via);
+        result.solution.assign(path.rbegin(), path.rend());
+    }
+    if (options.count_traps && !result.state_limit_reached) {
+        // States that can reach the goal, found backwards from it.
+        std::vector<std::vector<std::int32_t>> back(nodes.size());
+        std::vector<char> good(nodes.size(), 0);
+        std::deque<std::int32_t> queue;
+        for (std::size_t n = 0; n < nodes.size(); ++n)
+            for (std::int32_t t : nodes[n].next) {
+                if (t == goal_state) {
+                    if (!good[n]) {
+                        good[n] = 1;
+                        queue.push_back(static_cast<std::int32_t>(n));
+                    }
+                } else if (t >= 0) {
+                    back[static_cast<std::size_t>(t)].push_back(static_cast<std::int32_t>(n));
+                }
+            }
+        while (!queue.empty()) {
+            const auto n = static_cast<std::size_t>(queue.front());
+            queue.pop_front();
+            for (std::int32_t p : back[n])
+                if (!good[static_cast<std::size_t>(p)]) {
+                    good[static_cast<std::size_t>(p)] = 1;
+                    queue.push_back(p);
+                }
+        }
+        for (char g : good)
+            if (!g) ++result.traps;
+    }
+    return result;
+}
+
+void append_script(const std::vector<Input>& inputs, std::vector<std::string>& lines) {
+    for (Input input : inputs) {
+        if (input != Input::none) lines.push_back(std::string("key ") + input_name(input));
+        lines.push_back("polls 1");
+    }
+}
+
+}  // namespace qp6solve

@@ -1,0 +1,37 @@
+// A breadth-first solver over the states of the real level rules: the same
+// player_step the game runs, with its effects discarded.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/tile_codes.h"
+
+namespace qp6solve {
+
+// The inputs of one pass of the in-level loop.
+enum class Input : unsigned char { none, up, down, left, right, space };
+const char* input_name(Input input);
+
+struct SolveOptions {
+    bool count_traps = true;          // explore every reachable state
+    std::size_t state_limit = 4'000'000;
+};
+
+struct SolveResult {
+    bool solvable = false;
+    bool state_limit_reached = false;
+    std::vector<Input> solution;      // shortest, in steps (passes of the loop)
+    std::size_t states = 0;           // distinct states explored
+    std::size_t traps = 0;            // reachable states that can no longer reach the exit
+};
+
+// source: the level's plain cells (columns 1..20, rows 1..9).
+SolveResult solve_level(const common::Grid& source, const SolveOptions& options = {});
+
+// The harness script lines that feed a solution to the game, one key per
+// pass of its loop.
+void append_script(const std::vector<Input>& inputs, std::vector<std::string>& lines);
+
+}  // namespace qp6solve
