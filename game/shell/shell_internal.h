@@ -13,8 +13,13 @@ struct RestartEntry {};
 // the restart entry's steps.
 struct MainMenuEntry {};
 
-// The whole program: entry, then the restart-entry loop. Never returns.
+// The whole program: program_entry, then restart_loop. Never returns.
 [[noreturn]] void run_quilpap6();
+// Steps 1 to 8 of the start: handlers, delay, command line, tunes.
+void program_entry();
+// The restart entry (steps 9 on) in a loop that takes every RestartEntry and
+// MainMenuEntry thrown below it. Never returns.
+[[noreturn]] void restart_loop();
 
 // The command tail as the game compares it: leading blanks removed, a..z
 // upper-cased, cut at the first carriage return, trailing blanks kept.

@@ -16,6 +16,7 @@ const std::string cheat_phrase = "BY WIND AND FIRE NOW";
 namespace {
 
 const std::string user_level_switch = "/USERLEVEL";
+constexpr char disk_tile = '%';
 
 struct StartupState {
     std::string tail;  // the command tail as the game sees it
@@ -55,6 +56,8 @@ void cheat_dialog() {
     pc::cls();
 }
 
+}  // namespace
+
 // Steps 1 to 8: done once per run.
 void program_entry() {
     pc::set_error_handler(handle_error);  // 1
@@ -87,6 +90,8 @@ void program_entry() {
     game.restart_flag = 0;  // 8
 }
 
+namespace {
+
 // Steps 17 to 21: the first start's loading, then the menu or the level.
 [[noreturn]] void first_start() {
     for (int i = 0; i <= 250; ++i) set_palette(i, 0, 0, 0);  // 17
@@ -115,7 +120,7 @@ void program_entry() {
 
     if (startup.tail == cheat_phrase) cheat_dialog();  // 10
 
-    game.disk_tile_code = "%";  // 11
+    game.disk_tile_code = std::string(1, disk_tile);  // 11
     game.built_in_levels = 12;
     pc::randomize(pc::timer());
 
@@ -171,6 +176,10 @@ void go_to_main_menu() { throw MainMenuEntry{}; }
 
 void run_quilpap6() {
     program_entry();
+    restart_loop();
+}
+
+void restart_loop() {
     bool menu_only = false;
     for (;;) {
         try {
