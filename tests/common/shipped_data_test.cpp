@@ -1,0 +1,97 @@
+// The data files the build ships, read from the staged game directory, and
+// the qp6 executable's exit status and messages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "common/picture.h"
+#include "common/scramble.h"
+#include "tests/common/temp_dir.h"
+#include "tools/qp6/tool_files.h"
+
+namespace {
+
+const std::string game_dir = QP6_TEST_GAME_DIR;
+
+TEST(ShippedData, SpriteFileHoldsThirtySixPictures) {
+    auto lines = qp6tool::read_lines(game_dir + "/sprites.qp6");
+    ASSERT_EQ(lines.size(), 36u);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        ASSERT_EQ(lines[n].size(), 320u) << "line " << n + 1;
+        EXPECT_EQ(lines[n].find('\0'), std::string::npos);
+        pc::Image p = common::decode_picture_line(lines[n], false);
+        EXPECT_EQ(common::encode_picture_line(p), lines[n]);
+    }
+    // Pictures that take turns on screen must differ.
+    for (auto [a, b] : {std::pair{1, 2}, {5, 6}, {13, 14}, {17, 18}, {21, 22}, {23, 24}, {31, 32},
+                        {25, 26}, {19, 20}}) {
+        EXPECT_NE(lines[static_cast<size_t>(a - 1)], lines[static_cast<size_t>(b - 1)]) << a << "/" << b;
+    }
+}
+
+TEST(ShippedData, TwelveLevelsEachWithAStartAnExitAndDisks) {
+    auto lines = qp6tool::read_lines(game_dir + "/levels.qp6");
+    ASSERT_GE(lines.size(), 108u);
+    for (size_t n = 0; n < 12; ++n) {
+        std::array<std::string, 10> rows;
+        for (size_t y = 1; y <= 9; ++y) rows[y] = lines[n * 9 + y - 1];
+        common::Grid grid;
+        common::unscramble(rows, grid);
+        std::map<common::TileCode, int> count;
+        for (int y = 1; y <= 9; ++y) {
+            for (int x = 1; x <= 20; ++x) {
+                EXPECT_TRUE(common::level_file_code(grid.at(x, y))) << "level " << n + 1;
+                ++count[grid.at(x, y)];
+            }
+        }
+        EXPECT_EQ(count['m'], 1) << "level " << n + 1;
+        EXPECT_EQ(count['e'], 1) << "level " << n + 1;
+        EXPECT_GE(count['%'], 1) << "level " << n + 1;
+    }
+}
+
+TEST(ShippedData, MapHasOneStartAndEveryEntranceOnce) {
+    auto lines = qp6tool::read_lines(game_dir + "/MAP.QP6");
+    ASSERT_GE(lines.size(), 9u);
+    std::array<std::string, 10> rows;
+    for (size_t y = 1; y <= 9; ++y) rows[y] = qp6tool::first_list_item(lines[y - 1]);
+    common::Grid grid;
+    common::unscramble(rows, grid);
+    std::map<common::TileCode, int> count;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x) ++count[grid.at(x, y)];
+    EXPECT_EQ(count['!'], 1);
+    for (char c = 'A'; c <= 'L'; ++c) EXPECT_EQ(count[c], 1) << c;
+    for (char c = 'M'; c <= 'O'; ++c) EXPECT_EQ(count[c], 0) << c;
+}
+
+class Qp6Executable : public InTempDir {};
+
+TEST_F(Qp6Executable, ExitStatusAndMessages) {
+    write("bad.txt", "too short\n");
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;  // part of what it prints on stderr
+    };
+    const Case cases[] = {
+        {"", 2, "usage:"},
+        {"frobnicate", 2, "qp6: unknown command \"frobnicate\""},
+        {"pack-levels bad.txt out.qp6", 1, "qp6 pack-levels: bad.txt: holds 1 rows; 108 are needed"},
+        {"pack-map bad.txt", 1, "usage: qp6 pack-map PLAIN OUT"},
+        {"sheet nothing.qp6 s.png", 1, "nothing.qp6: cannot open the file for reading"},
+        {"unpack-levels " + game_dir + "/levels.qp6 plain.txt", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string command = std::string(QP6_TEST_TOOL) + " " + c.args + " 2>err.txt";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
+        EXPECT_NE(read("err.txt").find(c.message), std::string::npos) << read("err.txt");
+    }
+    EXPECT_EQ(qp6tool::read_lines("plain.txt").size(), 108u);
+}
+
+}  // namespace
