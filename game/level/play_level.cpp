@@ -1,0 +1,95 @@
+// The in-level loop: music switch, status bar, one key, the loop's own keys
+// and one player step per pass, until an outcome flag is set.
+#include <cctype>
+#include <string>
+
+#include "game/level/level.h"
+#include "game/level/level_play.h"
+#include "game/platform/platform.h"
+#include "game/shell/game_state.h"
+#include "game/shell/music.h"
+#include "pc/pc.h"
+
+namespace qp6 {
+
+namespace {
+
+void write_at(int column, int colour, const std::string& text) {
+    pc::color(colour);
+    pc::locate(24, column);
+    pc::print(text);
+}
+
+Direction direction_of_scan_code(unsigned char scan) {
+    switch (scan) {
+        case 72: return Direction::up;
+        case 75: return Direction::left;
+        case 77: return Direction::right;
+        case 80: return Direction::down;
+        case 79: return Direction::end;
+        case 83: return Direction::del;
+        default: return Direction::none;
+    }
+}
+
+bool outcome_set() {
+    const LevelOutcome& o = game.outcome;
+    return o.gave_up || o.quit_level || o.level_complete || o.died;
+}
+
+}  // namespace
+
+void draw_status_bar(const LevelState& state) {
+    write_at(2, 10, std::string(1, '\x03') + ":" + number_text(game.lives));
+    write_at(10, 11, std::string(1, static_cast<char>(156)) + number_text(game.score));
+    write_at(23, 12,
+             "Disks:" + number_text(state.disks_collected) + "/" + number_text(state.disks_in_level));
+}
+
+void play_level() {
+    LevelPlay& play = level_play();
+    LevelState& state = play.state;
+    ScreenEffects fx;
+    for (;;) {
+        // 1, 2. Music.
+        if (game.music == 1)
+            music_enable();
+        else
+            music_suspend();
+        if (play.tune_pending == 1 && game.music == 1) {
+            play.tune_pending = 0;
+            refill();
+        }
+        // 3. Status bar.
+        draw_status_bar(state);
+        // 4, 5. One key and its direction.
+        std::string key = pc::inkey();
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        state.previous_direction = state.direction;
+        state.direction = Direction::none;
+        const bool extended = key.size() == 2 && key[0] == '\0';
+        if (extended) state.direction = direction_of_scan_code(static_cast<unsigned char>(key[1]));
+        // 6. Quit.
+        if (key == "Q" || key == "\x1b") game.outcome.quit_level = 1;
+        // 7. Give up: the life goes at the key.
+        if (key == "R" || state.direction == Direction::del) {
+            game.outcome.gave_up = 1;
+            add_checked(game.lives, -1, fx);
+        }
+        // 8, 9. Sound and music.
+        if (key == "S") toggle_sound_key(Screen::level);
+        if (key == "M") toggle_music_key(Screen::level);
+        // 10. The step.
+        state.key = key.size() == 1 ? static_cast<std::uint8_t>(key[0]) : 0;
+        load_shared_state(state);
+        player_step(state, fx);
+        store_shared_state(state);
+        // 11. Outcome.
+        if (outcome_set()) break;
+    }
+    // Leaving the level; the map reads level_complete itself.
+    if (game.outcome.gave_up) game.outcome.gave_up = 0;
+    pc::cls();
+}
+
+}  // namespace qp6

@@ -1,0 +1,87 @@
+// Level set-up: clears the screen, turns the level's stored rows into the
+// grids, draws every cell, gathers the per-level values and starts tune 2.
+#include <array>
+#include <string>
+
+#include "common/level_file.h"
+#include "common/picture.h"
+#include "common/scramble.h"
+#include "game/level/level.h"
+#include "game/level/level_play.h"
+#include "game/shell/game_state.h"
+#include "game/shell/music.h"
+#include "pc/pc.h"
+
+namespace qp6 {
+
+namespace {
+
+// The user-level rows and names, kept between set-ups: a row that cannot be
+// read keeps the text it had.
+common::UserLevel& user_level_rows() {
+    static common::UserLevel rows;
+    return rows;
+}
+
+// Plain rows into cells; a row shorter than 20 characters leaves its missing
+// cells as no tile, characters after the 20th are ignored.
+void plain_rows_to_grid(const std::array<std::string, 10>& rows, Grid& source) {
+    source.clear();
+    for (int y = 1; y <= 9; ++y) {
+        const std::string& row = rows[static_cast<size_t>(y)];
+        for (int x = 1; x <= 20 && static_cast<size_t>(x) <= row.size(); ++x)
+            source.at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
+    }
+}
+
+// Reads the user level and its pictures; false when the file is missing.
+bool read_user_level_and_art() {
+    common::UserLevel& level = user_level_rows();
+    const bool opened = common::read_user_level(game.user_level_file, level);
+    if (!opened || game.user_level_missing) {
+        pc::cls();
+        return false;
+    }
+    game.error_context = 0;
+    for (int k = 0; k < 10; ++k) {
+        const std::string& name = level.names[static_cast<size_t>(k)];
+        if (!name.empty()) common::load_user_art(k, name, game.user_art);
+    }
+    pc::cls();
+    return true;
+}
+
+}  // namespace
+
+bool set_up_level(const LevelSource& source) {
+    LevelPlay& play = level_play();
+    LevelState& state = play.state;
+    ScreenEffects fx;
+    // 1. A cleared screen and the status bar frame.
+    pc::cls();
+    pc::box(0, 181, 319, 195, 10);
+    // 2. Tune 2, not yet started (the disk count and teleport table are
+    // reset as the grids are built).
+    state.disks_in_level = 0;
+    select_tune(2);
+    // 3. A user level comes from its file, with its pictures.
+    if (source.user_level() && !read_user_level_and_art()) return false;
+    // 4, 5. The source grid, unscrambled for a built-in level.
+    play.tune_pending = 1;
+    Grid cells;
+    if (source.user_level()) {
+        plain_rows_to_grid(user_level_rows().rows, cells);
+    } else {
+        const int n = source.level_number >= 1 && source.level_number <= 12 ? source.level_number : 1;
+        common::unscramble(game.level_table[static_cast<size_t>(n)], cells);
+    }
+    // 6, 7. Drawing, the grids and the per-level values.
+    load_shared_state(state);
+    build_level(state, cells, game.reveal_disappearing != 0, fx);
+    store_shared_state(state);
+    // 8. The first note of tune 2 when music is on.
+    refill();
+    return true;
+}
+
+}  // namespace qp6
