@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "pc/audio_timing.h"
+
 namespace pc::sdl {
 
 double SdlAudio::clock_ms() {
@@ -12,7 +14,6 @@ double SdlAudio::clock_ms() {
 }
 
 SdlAudio::SdlAudio(double volume) {
-    if (volume > 1) volume /= 100.0;
     volume = std::clamp(volume, 0.0, 1.0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silent
     SDL_AudioSpec want{}, have{};
@@ -44,7 +45,10 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::set_frequency(double hz) {
     if (device_ == 0 || hz == last_hz_) return;
     last_hz_ = hz;
-    schedule_.push(hz, clock_ms());
+    // a change the program reached late is put back where it belongs, as far
+    // as the latency allows
+    double late = std::min(audio::output_lateness(), latency_ms_);
+    schedule_.push(hz, clock_ms() - late);
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {

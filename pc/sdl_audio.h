@@ -13,8 +13,8 @@ namespace pc::sdl {
 
 class SdlAudio {
 public:
-    // volume: 0..1 of the speaker's (moderate) full level; a figure above 1
-    // is taken as a percentage. Opens the device if there is one.
+    // volume: 0..1 of the speaker's full level. Opens the device if there
+    // is one.
     explicit SdlAudio(double volume);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -23,9 +23,9 @@ public:
     bool open() const { return device_ != 0; }
     void set_frequency(double hz);
 
-    // The peak sample at full volume: a square wave is loud, so a quarter of
-    // the range.
-    static constexpr double full_level = 0.25 * 32767;
+    // The peak sample at full volume: a square wave is loud, so half the
+    // range (the default volume of a quarter gives -18 dB).
+    static constexpr double full_level = 0.5 * 32767;
     static constexpr int wanted_rate = 48000;
     static constexpr int buffer_frames = 512;
 

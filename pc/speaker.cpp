@@ -4,6 +4,7 @@
 // handler from running inside an operation or inside itself.
 #include <cmath>
 
+#include "pc/audio_timing.h"
 #include "pc/internal.h"
 #include "pc/music.h"
 #include "pc/pc.h"
@@ -23,7 +24,11 @@ constexpr double bell_ms = 250;
 
 struct SpeakerMachine {
     speaker::SpeakerModel model{speaker::SpeakerHooks{
-        [](double hz) { detail::speaker_output(hz); },
+        [](double hz, double at_ms) {
+            audio::set_output_lateness(detail::now_ms() - at_ms);
+            detail::speaker_output(hz);
+            audio::set_output_lateness(0);
+        },
         [](const std::string& line) { detail::trace(line); },
     }};
     music::MusicState music;
@@ -115,7 +120,7 @@ namespace detail {
 
 void speaker_reset() {
     SpeakerMachine& m = machine();
-    m.model.reset();
+    m.model.reset(detail::now_ms());
     m.music = music::MusicState{};
     m.in_handler = false;
 }

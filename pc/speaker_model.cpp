@@ -10,13 +10,13 @@ std::string trace_number(double value) { return std::to_string(std::llround(valu
 
 SpeakerModel::SpeakerModel(SpeakerHooks hooks) : hooks_(std::move(hooks)) {}
 
-void SpeakerModel::reset() {
+void SpeakerModel::reset(double now) {
     waiting_.clear();
     current_.reset();
     idle_since_ms_ = 0;
     tone_ = ToneState{};
     event_ = MusicEvent{};
-    if (hooks_.output) hooks_.output(0);
+    if (hooks_.output) hooks_.output(0, now);
 }
 
 void SpeakerModel::queue(const std::vector<music::Note>& notes, double now) {
@@ -45,7 +45,7 @@ void SpeakerModel::update(double now) {
         if (current_) {
             if (current_->sounding && now >= current_->sound_end_ms) {
                 current_->sounding = false;
-                if (hooks_.output) hooks_.output(0);
+                if (hooks_.output) hooks_.output(0, current_->sound_end_ms);
             }
             if (now < current_->end_ms) break;
             idle_since_ms_ = current_->end_ms;
@@ -70,7 +70,7 @@ void SpeakerModel::start_next(double at, double now) {
     current_ = p;
     if (hooks_.trace)
         hooks_.trace("note " + trace_number(note.hz) + " " + trace_number(note.sounding_ms));
-    if (p.sounding && hooks_.output) hooks_.output(note.hz);
+    if (p.sounding && hooks_.output) hooks_.output(note.hz, at);
 }
 
 void SpeakerModel::start_tone(double hz, double ms, double now, const std::string& trace_line) {
@@ -79,18 +79,19 @@ void SpeakerModel::start_tone(double hz, double ms, double now, const std::strin
     tone_.start_ms = now;
     tone_.end_ms = now + ms;
     if (hooks_.trace) hooks_.trace(trace_line);
-    if (hooks_.output) hooks_.output(hz);
+    if (hooks_.output) hooks_.output(hz, now);
 }
 
 void SpeakerModel::finish_tone() {
     double pause = tone_.end_ms - tone_.start_ms;
+    double ended = tone_.end_ms;
     tone_ = ToneState{};
     if (current_) {
         current_->start_ms += pause;
         current_->sound_end_ms += pause;
         current_->end_ms += pause;
     }
-    if (hooks_.output) hooks_.output(current_ && current_->sounding ? current_->note.hz : 0);
+    if (hooks_.output) hooks_.output(current_ && current_->sounding ? current_->note.hz : 0, ended);
 }
 
 void SpeakerModel::attach(int threshold, std::function<void()> handler) {

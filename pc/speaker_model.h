@@ -17,7 +17,9 @@
 namespace pc::speaker {
 
 struct SpeakerHooks {
-    std::function<void(double hz)> output;            // 0 = silence
+    // The voice changes to hz (0 = silence); at_ms is the moment the change
+    // belongs to, which update() may reach a little after it.
+    std::function<void(double hz, double at_ms)> output;
     std::function<void(const std::string&)> trace;    // "tone HZ MS", "note HZ MS", "bell"
 };
 
@@ -54,7 +56,7 @@ class SpeakerModel {
 public:
     explicit SpeakerModel(SpeakerHooks hooks);
 
-    void reset();
+    void reset(double now = 0);
 
     // Adds notes behind those already queued; an idle queue starts at now.
     void queue(const std::vector<music::Note>& notes, double now);

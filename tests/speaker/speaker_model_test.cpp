@@ -22,9 +22,9 @@ struct Timed {
 struct Sim {
     double now = 0;
     std::vector<Timed> trace;
-    std::vector<std::pair<double, double>> output;  // (time, hz)
+    std::vector<std::pair<double, double>> output;  // (time the change belongs to, hz)
     SpeakerModel model{SpeakerHooks{
-        [this](double hz) { output.push_back({now, hz}); },
+        [this](double hz, double at) { output.push_back({at, hz}); },
         [this](const std::string& line) { trace.push_back({now, line}); },
     }};
     pc::music::MusicState music;
@@ -116,7 +116,7 @@ TEST(SpeakerTiming, EachNoteSoundsForSevenEighthsOfItsLength) {
     sim.play("MBO4L4CD");
     sim.run_until(2000);
     std::vector<std::pair<double, double>> expected = {
-        {0, 1047}, {437.5 + 0.5, 0}, {500, 1175}, {937.5 + 0.5, 0}};
+        {0, 1047}, {437.5, 0}, {500, 1175}, {937.5, 0}};
     EXPECT_EQ(sim.output, expected);
     EXPECT_EQ(sim.lines("note ").size(), 2u);
     EXPECT_EQ(sim.lines("note ")[1].what, "note 1175 438");
@@ -195,7 +195,8 @@ TEST(Tones, PreemptTheMusicWhichResumesWhereItStood) {
     EXPECT_EQ(notes[1].t, 1000);
     EXPECT_EQ(notes[2].t, 1500);
     std::vector<std::pair<double, double>> expected = {
-        {0, 1047}, {100, 2000}, {600, 1047}, {938, 0}, {1000, 1175}, {1438, 0}, {1500, 1319}, {1938, 0}};
+        {0, 1047},    {100, 2000},  {600, 1047},    {937.5, 0},
+        {1000, 1175}, {1437.5, 0},  {1500, 1319},   {1937.5, 0}};
     EXPECT_EQ(sim.output, expected);
 }
 
@@ -206,7 +207,7 @@ TEST(Tones, DuringTheSilentPartOfANoteResumeToSilence) {
     sim.model.start_tone(880, 100, sim.now, "tone 880 100");
     sim.run_until(2000);
     std::vector<std::pair<double, double>> expected = {
-        {0, 1047}, {438, 0}, {450, 880}, {550, 0}, {600, 1175}, {1038, 0}};
+        {0, 1047}, {437.5, 0}, {450, 880}, {550, 0}, {600, 1175}, {1037.5, 0}};
     EXPECT_EQ(sim.output, expected);
 }
 
