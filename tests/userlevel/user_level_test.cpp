@@ -1,0 +1,183 @@
+// User levels end to end: chosen at the menu's listing and prompt or named on
+// the command line, replayed after lost lives, and their endings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/map/game_fixture.h"
+
+namespace qp6test {
+namespace {
+
+PlainRows plain_map() {
+    PlainRows rows;
+    for (auto& row : rows) row = std::string(20, ' ');
+    rows[1] = "!-A                 ";
+    return rows;
+}
+
+// A game directory with one user level, MYLEVEL.LEV, whose Right key
+// completes it and R gives it up.
+std::map<std::string, std::string> with_user_level() {
+    auto files = game_files(plain_map());
+    files["MYLEVEL.LEV"] = user_level_file(exit_beside_start_level());
+    return files;
+}
+
+bool screen_shows(const HarnessResult& r, const std::string& snap, const std::string& text) {
+    for (const std::string& line : r.snap_text(snap))
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool shows_menu(const HarnessResult& r, const std::string& snap) {
+    return screen_shows(r, snap, "THE QUILL PAPERS 6");
+}
+
+// The exit of the fixture level, drawn at (2, 8) while the level is played.
+bool shows_level(const HarnessResult& r, const std::string& snap) {
+    const auto idx = r.snap_idx(snap);
+    return idx.size() == 320u * 200u && cell_colour(idx, 2, 8) == sprite_colour(5);
+}
+
+const std::vector<std::string> command_line = {"/USERLEVEL", "MYLEVEL.LEV"};
+const std::string prompt = "Enter filename (no extension, press ENTER to back out):? ";
+const std::string no_levels =
+    "There are no user levels in the Quill Papers 6 directory. Please press a key...";
+
+TEST(UserLevel, ListsTheLevelsAndAsksForAName) {
+    const auto r = run_game(Script().key("U").snap("prompt"), with_user_level());
+    EXPECT_TRUE(screen_shows(r, "prompt", "MYLEVEL"));
+    EXPECT_TRUE(screen_shows(r, "prompt", prompt));
+}
+
+struct TypedCase {
+    const char* name;
+    const char* typed;
+    bool plays;
+};
+
+class TypedName : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedName, PlaysTheNameWithLevAppendedOrGoesBackToTheMenu) {
+    const TypedCase& c = GetParam();
+    const auto r = run_game(Script().key("U").type(c.typed).snap("after"), with_user_level());
+    EXPECT_EQ(shows_level(r, "after"), c.plays);
+    EXPECT_EQ(shows_menu(r, "after"), !c.plays);
+    EXPECT_FALSE(screen_shows(r, "after", "A file is missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedName,
+    testing::Values(TypedCase{"Lower", "mylevel", true}, TypedCase{"Mixed", "MyLevel", true},
+                    TypedCase{"Blanks", "  mylevel  ", true},
+                    // ".LEV" is appended to it as well: MYLEVEL.LEV.LEV is not found.
+                    TypedCase{"WithExtension", "mylevel.lev", false},
+                    TypedCase{"Missing", "nosuch", false},
+                    TypedCase{"EnterAlone", "", false}),
+    [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
+TEST(UserLevel, PlayedWithoutTheStatusBarFrame) {
+    const auto r = run_game(Script().key("U").type("mylevel").snap("level"), with_user_level());
+    const auto idx = r.snap_idx("level");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    EXPECT_EQ(pixel(idx, 0, 181), 0);
+    EXPECT_EQ(pixel(idx, 319, 195), 0);
+}
+
+TEST(UserLevel, CompletingReturnsToTheMenuAtOnce) {
+    const auto r =
+        run_game(Script().key("U").type("mylevel").key("Right").snap("after"), with_user_level());
+    EXPECT_TRUE(shows_menu(r, "after"));
+    EXPECT_FALSE(screen_shows(r, "after", "You Win!"));
+}
+
+TEST(UserLevel, ReplayedAfterEachLostLifeUntilTheLast) {
+    Script s = Script().key("U").type("mylevel").keys({"R", "R", "R", "R"}).snap("last_life");
+    s.key("R").snap("after");
+    const auto r = run_game(s, with_user_level());
+    EXPECT_TRUE(shows_level(r, "last_life"));
+    EXPECT_TRUE(shows_menu(r, "after"));
+    EXPECT_FALSE(screen_shows(r, "after", "YOU LOSE."));
+}
+
+TEST(UserLevel, CommandLineLevelEndsTheProgramWhenCompleted) {
+    const auto r = run_game(Script().snap("level").key("Right"), with_user_level(), command_line);
+    EXPECT_TRUE(shows_level(r, "level"));
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_FALSE(shows_menu(r, "final"));
+}
+
+TEST(UserLevel, CommandLineLevelEndsTheProgramWithTheLastLife) {
+    const auto r =
+        run_game(Script().keys({"R", "R", "R", "R"}).snap("last_life").key("R"), with_user_level(),
+                 command_line);
+    EXPECT_TRUE(shows_level(r, "last_life"));
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_FALSE(shows_menu(r, "final"));
+    EXPECT_FALSE(screen_shows(r, "final", "YOU LOSE."));
+}
+
+TEST(UserLevel, MissingCommandLineLevelEndsTheProgramSilently) {
+    const auto r = run_game(Script(), with_user_level(), {"/USERLEVEL", "NOSUCH.LEV"});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_FALSE(screen_shows(r, "final", "A file is missing"));
+    EXPECT_FALSE(shows_menu(r, "final"));
+}
+
+TEST(UserLevel, NoLevelFilesShowsTheMessageThenTheMenu) {
+    const auto r = run_game(Script()
+                                .key("U")
+                                .snap("first")
+                                .key("Space")
+                                .snap("menu")
+                                .key("U")
+                                .snap("second")
+                                .key("Space")
+                                .snap("menu_again"),
+                            game_files(plain_map()));
+    EXPECT_TRUE(screen_shows(r, "first", no_levels));
+    EXPECT_FALSE(screen_shows(r, "first", prompt));
+    EXPECT_TRUE(shows_menu(r, "menu"));
+    EXPECT_FALSE(screen_shows(r, "second", prompt));
+    EXPECT_TRUE(shows_menu(r, "menu_again"));
+}
+
+TEST(UserLevel, MissingUserArtEndsTheGameWithTheMissingFileScreen) {
+    auto files = game_files(plain_map());
+    files["ARTLESS.LEV"] = user_level_file(exit_beside_start_level(), {"GONE.PIC"});
+    const auto r = run_game(Script().key("U").type("artless"), files);
+    EXPECT_TRUE(screen_shows(r, "final", "A file is missing from THE QUILL PAPERS"));
+    EXPECT_NE(r.exit_status, 3);  // ended by the game, not by the idle limit
+}
+
+TEST(UserLevel, UserArtSlotKeepsItsPictureFromAnEarlierLevel) {
+    constexpr int red = 40;
+    auto files = game_files(plain_map());
+    PlainRows first = exit_beside_start_level();
+    first[5][4] = static_cast<char>(200);  // slot 0 at (5, 5)
+    PlainRows second = exit_beside_start_level();
+    second[5][5] = static_cast<char>(200);  // slot 0 at (6, 5), not named here
+    files["ART1.LEV"] = user_level_file(first, {"RED.PIC"});
+    files["ART2.LEV"] = user_level_file(second);
+    files["RED.PIC"] = picture_file(red);
+    const auto r = run_game(Script()
+                                .key("U")
+                                .type("art1")
+                                .snap("first")
+                                .key("Right")
+                                .key("U")
+                                .type("art2")
+                                .snap("second"),
+                            files);
+    const auto one = r.snap_idx("first");
+    const auto two = r.snap_idx("second");
+    ASSERT_EQ(one.size(), 320u * 200u);
+    ASSERT_EQ(two.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(one, 5, 5), red);
+    EXPECT_EQ(cell_colour(two, 6, 5), red);
+}
+
+}  // namespace
+}  // namespace qp6test
