@@ -63,12 +63,17 @@ void play_user_level() {
         go_to_restart_entry();
     }
 
-    do {
+    for (;;) {
         pc::screen(pc::Mode::graphics320x200);
         pc::cls();
         game.error_context = 2;
-        if (set_up_level(LevelSource{0})) play_level();
-    } while (!user_level_over());
+        // A file that cannot be opened for any reason (not only a missing
+        // one: a bad name, a path or permission error) ends the loop too;
+        // trying it again would only fail again.
+        if (!set_up_level(LevelSource{0})) break;
+        play_level();
+        if (user_level_over()) break;
+    }
 
     music_disable();
     if (command_line) {
