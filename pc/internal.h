@@ -95,6 +95,10 @@ public:
 std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
                                           double volume);
 
+// Writes a frame as an RGB PNG (snapshots, the screenshot key). False on
+// failure.
+bool write_png(const std::string& path, const Frame& frame);
+
 // Speaker output, routed to the backend (window) or nowhere (headless).
 void speaker_output(double hz);
 

@@ -1,0 +1,146 @@
+// State of the emulated PC's core, shared by its own source files (machine,
+// video, input, files, DOS, script, snapshots). Nothing outside pc/ sees it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/internal.h"
+#include "pc/pc.h"
+
+namespace pc::core {
+
+// Thrown by end_program and caught by run(): unwinds the program's stack.
+struct ProgramEnd {
+    int status;
+};
+
+// The platform options, from defaults, the settings file, the environment and
+// the "--" command-line options, in that order of precedence (last wins).
+struct Options {
+    int scale = 3;
+    bool fullscreen = false;
+    double step_delay_ms = 90;
+    double volume = 0.25;
+    bool no_mouse = false;
+    bool headless = false;
+    std::string clock = "12:00:00";
+    std::string script_path;
+    std::string trace_path;
+    std::string snapshot_dir;
+    double idle_limit_s = 10;
+};
+
+// One parsed line of an input script.
+struct ScriptLine {
+    enum class Kind { key, type, mouse, down, up, wait, snap, polls, quit } kind;
+    std::string text;  // key: the key as inkey gives it; type: the keys; snap: the name
+    int a = 0, b = 0;  // mouse x y; down/up button mask; wait ms; polls count
+    int source_line = 0;
+};
+
+struct Script {
+    std::vector<ScriptLine> lines;
+    size_t next = 0;
+    double resume_at_ms = 0;     // a `wait` holds the next line until then
+    std::uint64_t resume_at_poll = 0;  // a `polls` holds it until this many reads
+    bool waiting_polls = false;
+    std::deque<std::string> pending_keys;  // typed keys waiting for room in the BIOS buffer
+    double last_progress_ms = 0;  // virtual time the script last moved on
+    bool used_up() const { return next >= lines.size(); }
+};
+
+struct Machine {
+    Options options;
+    std::string program_name;
+    std::string command_tail;
+    std::string exe_dir;
+    std::string data_dir;
+    std::unique_ptr<detail::Backend> backend;
+    double virtual_ms = 0;  // headless clock
+    double start_seconds = 43200;  // seconds since midnight at start-up
+    double real_start = 0;  // window clock origin (steady clock, ms)
+    Script script;
+    bool have_script = false;
+    std::FILE* trace_file = nullptr;
+    ErrorHandler error_handler;
+    bool in_error_handler = false;
+    bool in_service = false;
+    bool quit_requested = false;
+    bool running = false;
+    std::uint64_t keyboard_reads = 0;  // counted for `polls`
+};
+
+Machine& machine();
+
+// Keyboard buffer and mouse driver state.
+struct Input {
+    std::deque<std::string> keys;  // at most 15, as the BIOS buffer
+    int pointer_x = 320;           // driver space 0..639 x 0..199 in both modes
+    int pointer_y = 100;
+    int host_buttons = 0;
+    int script_buttons = 0;
+    int visibility = -1;  // 0 = shown
+    MouseRegisters last{};
+};
+Input& input();
+constexpr size_t key_buffer_size = 15;
+
+// Video memory and registers.
+struct Video {
+    Mode mode = Mode::text80x25;
+    std::array<TextCell, 80 * 25> text{};
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(320 * 200, 0);
+    std::array<std::uint8_t, 40 * 25> grid_chars{};  // last character printed per graphics cell
+    std::array<Rgb, 256> palette{};
+    int dac_index = 0;
+    int dac_component = 0;
+    std::array<std::uint8_t, 3> dac_pending{};
+    int fg = 7, bg = 0;
+    int row = 1, col = 1;  // col may be columns()+1: a wrap is pending
+    int view_x1 = 0, view_y1 = 0, view_x2 = 319, view_y2 = 199;
+    std::uint64_t generation = 1;
+};
+Video& video();
+int text_columns();  // 80 or 40
+void reset_video(Mode mode);
+
+// The clock and the machine's heart beat.
+void advance_for_poll();  // a keyboard or mouse read: 1 ms of virtual time
+void check_idle_limit();
+bool idle_limit_reached();
+void idle_wait();  // nothing new at a blocking read: sleep a little / advance
+
+// Script and snapshots.
+bool load_script(const std::string& path, std::string& error);
+void run_due_script_lines();
+void write_snapshot(const std::string& name);
+
+// Files.
+void close_all_files();
+// True while a file is open for writing: a quit waits until it is closed, so
+// no file is left half-written.
+bool output_files_open();
+
+// Code page 437 to Unicode.
+char32_t cp437_to_unicode(std::uint8_t code);
+std::string cp437_to_utf8(std::uint8_t code);
+
+// Embedded fonts (generated at build time).
+extern const std::uint8_t font_8x16[256][16];
+extern const std::uint8_t font_8x8[256][8];
+
+// The standard VGA palettes loaded by a mode switch.
+const std::array<Rgb, 256>& vga_default_palette();
+const std::array<Rgb, 256>& text_mode_palette();
+// Attribute-controller mapping of the 16 text colours to DAC entries.
+extern const std::array<std::uint8_t, 16> text_colour_dac;
+
+std::uint32_t rgb_of(Rgb c);
+
+}  // namespace pc::core
