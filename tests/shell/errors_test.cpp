@@ -1,0 +1,131 @@
+// The error handler: every screen's text, which errors end the program and
+// which go on, the three flags, and the skip-the-failed-step rule.
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_run.h"
+
+namespace {
+
+using shelltest::events;
+using shelltest::probe;
+using shelltest::row;
+using shelltest::run;
+using shelltest::shows;
+
+const std::vector<std::string> general_screen = {
+    "An error has occurred in your version",
+    "of THE QUILL PAPERS 6.",
+    "",
+    "If this problem keeps returning with no",
+    "explanation please report it to me",
+    "(e-mail: owl@example.org)",
+    "and tell me the error code (below)",
+    "and the version number and date under-",
+    "neath so I can fix the problem in the",
+    "next version. Press Q to exit the",
+    "program or any other key to retry.",
+    "",
+};
+
+bool continued(const qp6test::HarnessResult& r, int n) {
+    return r.stdout_text.find("continued " + std::to_string(n) + "\n") != std::string::npos;
+}
+
+TEST(ErrorHandler, GeneralScreenForEveryOtherNumber) {
+    for (int n : {5, 6, 52, 62, 64, 75, 76}) {
+        SCOPED_TRACE(n);
+        const auto r = run(probe({"entry", "err", std::to_string(n)}, "polls 20\nsnap screen\nkey x\n"));
+        const auto screen = r.snap_text("screen");
+        for (size_t i = 0; i < general_screen.size(); ++i) EXPECT_EQ(row(screen, static_cast<int>(i) + 1), general_screen[i]);
+        EXPECT_EQ(row(screen, 13), "Error number: " + std::to_string(n));
+        EXPECT_EQ(row(screen, 14), "Version number: QP6 1.1");
+        EXPECT_EQ(row(screen, 15), "Compile date: 17/06/97");
+        EXPECT_TRUE(continued(r, n));
+    }
+}
+
+TEST(ErrorHandler, QOrEscapeEndsAnyOtherKeyGoesOn) {
+    const struct {
+        const char* key;
+        bool ends;
+    } cases[] = {{"Q", true}, {"q", true}, {"Esc", true}, {"x", false}, {"Enter", false}, {"Up", false}, {"Space", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto r = run(probe({"entry", "err", "62"}, std::string("polls 20\nkey ") + c.key + "\n"));
+        EXPECT_EQ(continued(r, 62), !c.ends);
+        EXPECT_EQ(r.exit_status, c.ends ? 1 : 0);
+    }
+}
+
+TEST(ErrorHandler, ClearsAndWhitensColourFifteenExceptForMissingFilesAndUserLevels) {
+    const struct {
+        std::vector<std::string> commands;
+        bool cleared;
+    } cases[] = {
+        {{"entry", "err", "62"}, true},
+        {{"entry", "ulf", "1", "err", "62"}, false},
+        {{"entry", "ctx", "2", "err", "53"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.commands));
+        auto g = probe(c.commands, "key x\n");
+        const auto r = run(g);
+        bool whitened = false;
+        for (const auto& e : events(r, "palette")) whitened = whitened || e == "palette 15 63 63 63";
+        EXPECT_EQ(whitened, c.cleared);
+    }
+}
+
+TEST(ErrorHandler, InsufficientMemoryEndsAtOnce) {
+    const auto r = run(probe({"entry", "err", "7"}));
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_FALSE(continued(r, 7));
+    const auto screen = r.snap_text("final");
+    EXPECT_EQ(row(screen, 1), "You have insufficient memory to play");
+    EXPECT_EQ(row(screen, 12), "DEVICEHIGH in CONFIG.SYS).");
+}
+
+TEST(ErrorHandler, MissingFileByContext) {
+    // Context 0: the missing-file screen and the end.
+    auto r = run(probe({"entry", "err", "53"}));
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(row(r.snap_text("final"), 1), "A file is missing from THE QUILL PAPERS");
+
+    // Context 2: silent, the game goes on (the user-level-missing flag is set).
+    r = run(probe({"entry", "ctx", "2", "err", "53"}));
+    EXPECT_TRUE(continued(r, 53));
+    EXPECT_FALSE(shows(r.snap_text("final"), "A file is missing"));
+
+    // Context 1: the no-user-levels line and a key; from then on a missing
+    // file of context 0 passes silently, since that flag is never cleared.
+    r = run(probe({"entry", "ctx", "1", "err", "53", "ctx", "0", "err", "53"}, "polls 20\nsnap none\nkey x\n"));
+    EXPECT_EQ(row(r.snap_text("none"), 1), "There are no user levels in the Quill Papers 6 directory. Please press a key...");
+    EXPECT_NE(r.stdout_text.find("continued 53\ncontinued 53\n"), std::string::npos);
+    EXPECT_FALSE(shows(r.snap_text("final"), "A file is missing"));
+}
+
+TEST(ErrorHandler, PermissionAndDiskThenTheUnopenedFile) {
+    const struct {
+        int number;
+        std::vector<std::string> screen;
+    } cases[] = {
+        {70,
+         {"Permission denied - THE QUILL PAPERS 6", "could not access a file. This could", "be due to a write-protected disk or",
+          "a file-sharing violation on a", "network. Press a key..."}},
+        {71, {"The disk has been taken out of the", "drive. Please insert it and then press", "a key..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        // The failed open is skipped, not repeated: the read that follows
+        // meets an unopened file and gets error 52.
+        const auto r = run(probe({"entry", "err", std::to_string(c.number), "read"},
+                                 "polls 20\nsnap first\nkey x\npolls 20\nsnap then\nkey x\n"));
+        const auto first = r.snap_text("first");
+        for (size_t i = 0; i < c.screen.size(); ++i) EXPECT_EQ(row(first, static_cast<int>(i) + 1), c.screen[i]);
+        EXPECT_TRUE(continued(r, c.number));
+        EXPECT_EQ(row(r.snap_text("then"), 13), "Error number: 52");
+        EXPECT_NE(r.stdout_text.find("read done"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The title's two palette ramps and the text pages: their prompts, where
+// each page's last line falls, and the one-click-per-page rule.
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_run.h"
+
+namespace {
+
+using shelltest::events;
+using shelltest::row;
+using shelltest::run;
+using shelltest::shows;
+
+const std::string at_menu = "polls 300\n";
+const std::string prompt = "Press a key or click the mouse...";
+
+TEST(Title, RampsUpSixtyThreeAndDownSixtyFourOnEntryZero) {
+    shelltest::GameRun g;
+    g.script = at_menu + "key Esc\n";
+    const auto r = run(g);
+    std::vector<std::string> expected;
+    for (int gr = 1; gr <= 63; ++gr) expected.push_back("palette 0 0 " + std::to_string(gr) + " 0");
+    for (int gr = 63; gr >= 0; --gr) expected.push_back("palette 0 0 " + std::to_string(gr) + " 0");
+    std::vector<std::string> entry_zero;
+    bool black_first = false;
+    for (const auto& e : events(r, "palette")) {
+        if (e.rfind("palette 0 ", 0) != 0) continue;
+        if (e == "palette 0 0 0 0" && entry_zero.empty() && !black_first) {
+            black_first = true;  // the black-out of entries 0..250 before the title
+            continue;
+        }
+        entry_zero.push_back(e);
+    }
+    EXPECT_TRUE(black_first);
+    EXPECT_EQ(entry_zero, expected);
+}
+
+TEST(Title, LogoInColour253OnTheGraphicsGrid) {
+    shelltest::GameRun g;
+    g.script = at_menu + "key Esc\n";
+    g.copy_shipped = {"levels.qp6", "MAP.QP6"};  // stop at the sprite file, title still up
+    const auto r = run(g);
+    const auto screen = r.snap_text("final");
+    // The missing-file text scrolls the grid by a few rows, so look for the
+    // logo's lines anywhere on it.
+    EXPECT_TRUE(shows(screen, "v1.1"));
+    EXPECT_TRUE(shows(screen, "            Back to Earth") || shows(screen, "Back to Earth"));
+}
+
+struct PageCase {
+    std::string name;
+    std::string menu_key;
+    int pages;
+    // Per page: the row that holds the prompt and whether the prompt stands
+    // at the end of a prose line.
+    std::vector<int> prompt_rows;
+    std::vector<bool> prompt_after_text;
+};
+
+TEST(TextPages, PromptsEndEachPage) {
+    const PageCase cases[] = {
+        {"instructions", "i", 3, {24, 22, 23}, {true, false, false}},
+        {"information", "n", 2, {21, 21}, {false, false}},
+    };
+    for (const PageCase& c : cases) {
+        std::string script = at_menu + "key " + c.menu_key + "\n";
+        for (int p = 1; p <= c.pages; ++p) script += "polls 50\nsnap page" + std::to_string(p) + "\nkey x\n";
+        script += "polls 100\nsnap back\n";
+        shelltest::GameRun g;
+        g.script = script;
+        const auto r = run(g);
+        for (int p = 1; p <= c.pages; ++p) {
+            SCOPED_TRACE(c.name + " page " + std::to_string(p));
+            const auto screen = r.snap_text("page" + std::to_string(p));
+            const int prompt_row = c.prompt_rows[static_cast<size_t>(p - 1)];
+            const std::string line = row(screen, prompt_row);
+            ASSERT_GE(line.size(), prompt.size());
+            EXPECT_EQ(line.substr(line.size() - prompt.size()), prompt);
+            EXPECT_EQ(line.size() > prompt.size(), c.prompt_after_text[static_cast<size_t>(p - 1)]);
+            for (int below = prompt_row + 1; below <= 25; ++below) EXPECT_EQ(row(screen, below), "");
+            for (const auto& l : screen) EXPECT_LE(row({l}, 1).size(), 80u);
+        }
+        EXPECT_TRUE(shows(r.snap_text("back"), "Click a button using the mouse"));
+    }
+}
+
+TEST(TextPages, HeadingsOfTheFirstPages) {
+    shelltest::GameRun g;
+    g.script = at_menu + "key i\npolls 50\nsnap instructions\nkey x\nkey x\nkey x\npolls 100\nkey n\npolls 50\nsnap information\n";
+    const auto r = run(g);
+    const auto ins = r.snap_text("instructions");
+    EXPECT_EQ(shelltest::cells(ins, 1, 1, 18), "THE QUILL PAPERS 6");
+    EXPECT_EQ(shelltest::cells(ins, 1, 68, 11), "version 1.1");
+    EXPECT_NE(row(ins, 2), "");
+    EXPECT_EQ(row(ins, 6), "");  // after the first paragraph of four lines
+    EXPECT_TRUE(shows(ins, "Quill Papers 5"));
+    const auto info = r.snap_text("information");
+    EXPECT_EQ(row(info, 1), "Information");
+    EXPECT_EQ(row(info, 2), "");
+}
+
+TEST(TextPages, OneClickTurnsOnePageAtItsRelease) {
+    shelltest::GameRun g;
+    g.script = at_menu + "key i\npolls 50\nmouse 100 100\ndown left\npolls 100\nsnap held\nup left\npolls 100\nsnap page2\n";
+    const auto r = run(g);
+    EXPECT_TRUE(shows(r.snap_text("held"), "Quill Papers 5"));
+    const auto page2 = r.snap_text("page2");
+    EXPECT_FALSE(shows(page2, "Quill Papers 5"));
+    EXPECT_EQ(row(page2, 22), prompt);
+}
+
+TEST(Credits, RedBarWithTheCentredTitle) {
+    shelltest::GameRun g;
+    g.script = at_menu + "key Esc\n";
+    const auto r = run(g);
+    const auto screen = r.snap_text("final");
+    const std::string bar = "The Quill Papers 6 - version 1.1 - 1997 - made by OWL";
+    const int column = 40 - static_cast<int>(bar.size()) / 2;  // 54 characters: no half to round
+    EXPECT_EQ(shelltest::cells(screen, 1, column, static_cast<int>(bar.size())), bar);
+    EXPECT_EQ(row(screen, 3), "Credits:");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The setup program: the answers written as the game reads them, Enter
+// keeping the file's values, Escape leaving the file alone.
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_run.h"
+
+namespace {
+
+using shelltest::run;
+using shelltest::shows;
+
+shelltest::GameRun setup_run(const std::string& keys, std::map<std::string, std::string> files = {}) {
+    shelltest::GameRun g;
+    g.program = qp6test::program_path("setup");
+    g.copy_shipped = {};
+    g.files = std::move(files);
+    g.script = keys;
+    return g;
+}
+
+TEST(Setup, WritesTheTwoAnswers) {
+    const struct {
+        std::string keys;
+        std::string file;
+    } cases[] = {
+        {"key y\nkey y\nkey x\n", "1\r\n1\r\n"},
+        {"key n\nkey Y\nkey x\n", "2\r\n1\r\n"},
+        {"key Y\nkey n\nkey x\n", "1\r\n0\r\n"},
+        {"key q\nkey N\nkey 3\nkey N\nkey x\n", "2\r\n0\r\n"},  // other keys are ignored
+        {"key Enter\nkey Enter\nkey x\n", "1\r\n1\r\n"},       // no file yet: everything on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const auto r = run(setup_run(c.keys));
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.file("QUILPAP6.CFG"), c.file);
+    }
+}
+
+TEST(Setup, EnterKeepsTheFilesValues) {
+    const auto r = run(setup_run("key Enter\nkey Enter\nkey x\n", {{"QUILPAP6.CFG", "2,0\r\n"}}));
+    EXPECT_EQ(r.file("QUILPAP6.CFG"), "2\r\n0\r\n");
+}
+
+TEST(Setup, EscapeLeavesTheFileAlone) {
+    const auto r = run(setup_run("key n\nkey Esc\n", {{"QUILPAP6.CFG", "1,1\r\n"}}));
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.file("QUILPAP6.CFG"), "1,1\r\n");
+    EXPECT_TRUE(shows(r.snap_text("final"), "Setup cancelled"));
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Start-up: the command line as the game reads it, the cheat dialog, the
+// configuration file and the failures of loading.
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_run.h"
+
+namespace {
+
+using shelltest::events;
+using shelltest::row;
+using shelltest::run;
+using shelltest::shows;
+
+const std::string help_1 = "The Quill Papers 6 is an exciting platform game by the OWL team. Just type";
+const std::string help_2 = "QUILPAP6 to play.";
+const std::string menu_hint = "Click a button using the mouse or press the highlighted letter";
+const std::string cheat_title = "!!! Cheat Mode Activated !!!";
+
+bool went_to_graphics(const qp6test::HarnessResult& r) {
+    for (const auto& e : events(r, "mode"))
+        if (e == "mode graphics") return true;
+    return false;
+}
+
+struct TailCase {
+    std::vector<std::string> args;
+    bool help;
+};
+
+TEST(CommandLine, HelpOnlyForTheExactForms) {
+    const TailCase cases[] = {
+        {{"/?"}, true},
+        {{"-?"}, true},
+        {{"?"}, true},
+        {{"", "/?"}, true},    // leading blanks are removed
+        {{"/?", ""}, false},   // a trailing blank is kept, so this starts the game
+        {{"/??"}, false},
+    };
+    for (const TailCase& c : cases) {
+        shelltest::GameRun g;
+        g.args = c.args;
+        g.script = "polls 200\nsnap later\nkey Esc\n";
+        const auto r = run(g);
+        const auto screen = r.snap_text("final");
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(r.exit_status, 0);
+        if (c.help) {
+            EXPECT_EQ(row(screen, 1), help_1);
+            EXPECT_EQ(row(screen, 2), help_2);
+            EXPECT_FALSE(went_to_graphics(r));
+        } else {
+            EXPECT_FALSE(shows(screen, help_1));
+            EXPECT_TRUE(went_to_graphics(r));
+            EXPECT_TRUE(shows(r.snap_text("later"), menu_hint));
+        }
+    }
+}
+
+TEST(CommandLine, CheatPhraseInAnyCaseButNothingAfterIt) {
+    const TailCase cases[] = {
+        {{"BY", "WIND", "AND", "FIRE", "NOW"}, true},
+        {{"by", "wind", "and", "fire", "now"}, true},
+        {{"", "By", "Wind", "And", "Fire", "Now"}, true},
+        {{"by", "wind", "and", "fire", "now", ""}, false},
+        {{"by", "wind", "and", "fire"}, false},
+    };
+    for (const TailCase& c : cases) {
+        shelltest::GameRun g;
+        g.args = c.args;
+        g.script = "polls 50\nsnap first\n" + std::string(c.help ? "key n\nkey x\n" : "") + "polls 200\nkey Esc\n";
+        const auto r = run(g);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(shows(r.snap_text("first"), cheat_title), c.help);
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+TEST(CheatDialog, TakesOnlyYOrNAndEchoesInCapitals) {
+    struct Case {
+        std::string keys;
+        std::string echoed;
+        bool reveal_line;
+    } cases[] = {
+        {"key x\nkey 7\nkey Enter\nkey y\n", "Y", true},
+        {"key q\nkey N\n", "N", false},
+    };
+    for (const Case& c : cases) {
+        shelltest::GameRun g;
+        g.args = {"by", "wind", "and", "fire", "now"};
+        g.script = "polls 50\nsnap asked\n" + c.keys + "polls 50\nsnap answered\nkey x\npolls 200\nkey Esc\n";
+        const auto r = run(g);
+        SCOPED_TRACE(c.keys);
+        const auto asked = r.snap_text("asked");
+        EXPECT_EQ(row(asked, 1), cheat_title);
+        EXPECT_EQ(row(asked, 2), "");
+        EXPECT_EQ(row(asked, 3), "Do you want to show disappearing bricks and ladders? (Y/N):");
+        const auto answered = r.snap_text("answered");
+        EXPECT_EQ(row(answered, 3), "Do you want to show disappearing bricks and ladders? (Y/N):" + c.echoed);
+        EXPECT_EQ(row(answered, 5), "Press C to complete a level. Press L to give you extra lives.");
+        EXPECT_EQ(shows(answered, "You will see disappearing bricks as just normal spaces."), c.reveal_line);
+        EXPECT_TRUE(shows(answered, "Press any key to play..."));
+    }
+}
+
+TEST(CheatDialog, ShownAgainAtTheRestartAndTheNewAnswerCounts) {
+    shelltest::GameRun g;
+    g.args = {"by", "wind", "and", "fire", "now"};
+    // First start: Y; the menu; play; quit the map to the menu; the dialog
+    // comes again and this time the answer is N.
+    g.script =
+        "polls 50\nkey y\nkey x\npolls 300\nkey p\npolls 300\nkey Esc\npolls 100\nsnap again\n"
+        "key n\npolls 50\nsnap second\nkey x\npolls 300\nkey Esc\n";
+    const auto r = run(g);
+    EXPECT_EQ(row(r.snap_text("again"), 1), cheat_title);
+    const auto second = r.snap_text("second");
+    EXPECT_TRUE(shows(second, "(Y/N):N"));
+    EXPECT_FALSE(shows(second, "You will see disappearing bricks"));
+}
+
+TEST(Configuration, MissingAtEntryEndsInTextMode) {
+    shelltest::GameRun g;
+    g.files.clear();
+    const auto r = run(g);
+    const auto screen = r.snap_text("final");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_FALSE(went_to_graphics(r));
+    EXPECT_EQ(row(screen, 1), "A file is missing from THE QUILL PAPERS");
+    EXPECT_EQ(row(screen, 2), "6. If this game is on your hard drive");
+    EXPECT_EQ(row(screen, 3), "and you have a copy on disk which");
+    EXPECT_EQ(row(screen, 4), "works then try and copy the files");
+    EXPECT_EQ(row(screen, 5).rfind("over.", 0), 0u);
+}
+
+// The settings as the game holds them after reading the file (the probe
+// prints them).
+TEST(Configuration, ValuesAsRead) {
+    struct Case {
+        std::string file;
+        std::string shown;
+        std::string script;
+    } cases[] = {
+        {"2,1\r\n", "effects=2 music=1", ""},
+        {"1\r\n0\r\n", "effects=1 music=0", ""},
+        {"  2 , 0 \r\n", "effects=2 music=0", ""},
+        {"2.5\r\n0.5\r\n", "effects=2 music=0", ""},  // rounded, halves to even
+        // One value only: input past end (general screen); going on keeps
+        // music at its value before the read.
+        {"2\r\n", "effects=2 music=7", "polls 20\nsnap short\nkey x\n"},
+        // Too big for a 16-bit setting: overflow, the setting keeps its value.
+        {"99999,1\r\n", "effects=9 music=1", "polls 20\nsnap big\nkey x\n"},
+    };
+    for (const Case& c : cases) {
+        auto g = shelltest::probe({"entry", "effects", "9", "music", "7", "config", "show"}, c.script);
+        g.files = {{"QUILPAP6.CFG", c.file}};
+        const auto r = run(g);
+        SCOPED_TRACE(c.file);
+        EXPECT_NE(r.stdout_text.find(c.shown), std::string::npos) << r.stdout_text;
+        if (c.file == "2\r\n") EXPECT_EQ(row(r.snap_text("short"), 13), "Error number: 62");
+        if (c.file == "99999,1\r\n") EXPECT_EQ(row(r.snap_text("big"), 13), "Error number: 6");
+    }
+}
+
+TEST(Configuration, EffectsOffMusicOnFromOneLine) {
+    shelltest::GameRun g;
+    g.files = {{"QUILPAP6.CFG", "2,1\r\n"}};
+    g.script = "polls 300\nkey p\nwait 3000\nkey Esc\npolls 300\nkey Esc\n";
+    const auto r = run(g);
+    // Music on: the world map plays tune 1 from its first note (C, octave 1).
+    const auto notes = events(r, "note");
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front().rfind("note 131 ", 0), 0u);
+}
+
+TEST(Loading, MissingSpriteFileLeavesTheTitleAndPrintsInColourFifteen) {
+    shelltest::GameRun g;
+    g.copy_shipped = {"levels.qp6", "MAP.QP6"};
+    const auto r = run(g);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_TRUE(shows(r.snap_text("final"), "A file is missing from THE QUILL PAPERS"));
+    // Not cleared: the logo (colour 253) is still in screen memory; the text
+    // is in colour 15, whose palette entry stays black (not reset to white).
+    const auto pixels = r.snap_idx("final");
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 253), 0);
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 15), 0);
+    for (const auto& e : events(r, "palette")) EXPECT_NE(e, "palette 15 63 63 63");
+}
+
+}  // namespace
