@@ -2,6 +2,7 @@
 // and the queue-low event's three states.
 #include "pc/speaker_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pc::speaker {
@@ -26,13 +27,17 @@ void SpeakerModel::queue(const std::vector<music::Note>& notes, double now) {
     update(now);
 }
 
-double SpeakerModel::next_start() const { return current_ ? current_->end_ms : idle_since_ms_; }
+double SpeakerModel::next_start() const {
+    if (!tone_.active) return current_ ? current_->end_ms : idle_since_ms_;
+    // the tone holds the playing note back by its whole length, and an idle
+    // queue until it ends
+    if (current_) return current_->end_ms + (tone_.end_ms - tone_.start_ms);
+    return std::max(idle_since_ms_, tone_.end_ms);
+}
 
 double SpeakerModel::drained_at() const {
     double t = next_start();
     for (const auto& n : waiting_) t += n.length_ms;
-    // a pending tone holds the queue back for its remaining time
-    if (tone_.active) t += tone_.end_ms - tone_.start_ms;
     return t;
 }
 
@@ -75,6 +80,11 @@ void SpeakerModel::start_next(double at, double now) {
 
 void SpeakerModel::start_tone(double hz, double ms, double now, const std::string& trace_line) {
     update(now);
+    if (tone_.active) {
+        // a new tone cuts the one sounding short
+        tone_.end_ms = now;
+        finish_tone();
+    }
     tone_.active = true;
     tone_.start_ms = now;
     tone_.end_ms = now + ms;
@@ -90,6 +100,8 @@ void SpeakerModel::finish_tone() {
         current_->start_ms += pause;
         current_->sound_end_ms += pause;
         current_->end_ms += pause;
+    } else {
+        idle_since_ms_ = std::max(idle_since_ms_, ended);
     }
     if (hooks_.output) hooks_.output(current_ && current_->sounding ? current_->note.hz : 0, ended);
 }

@@ -69,7 +69,7 @@ public:
     bool busy() const { return current_.has_value() || !waiting_.empty(); }
     // When everything queued will have finished (valid while busy).
     double drained_at() const;
-    // When the next waiting note starts (valid while a note plays).
+    // When the next waiting note starts.
     double next_start() const;
 
     // Takes the voice for ms from now; the queued music pauses and resumes
