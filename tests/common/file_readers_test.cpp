@@ -18,6 +18,11 @@ namespace {
 
 class FileReaders : public InTempDir {
 protected:
+    // The banks and user art are rendered on the graphics screen.
+    void SetUp() override {
+        InTempDir::SetUp();
+        pc::screen(pc::Mode::graphics320x200);
+    }
     ErrorRecorder errors;
 };
 
@@ -91,6 +96,12 @@ TEST_F(FileReaders, GameSpriteBank) {
     EXPECT_EQ(bank[42].at(0, 0), 20);
     EXPECT_EQ(bank[42].at(5, 7), 20);  // colour 0 turned to 20
     EXPECT_EQ(bank[43].pixels, solid(66).pixels);  // no colour 0 to change
+    // The last picture stays on screen in the scratch viewport, one pixel in
+    // from its cleared corner.
+    EXPECT_EQ(pc::point(1, 1), 0);
+    EXPECT_EQ(pc::point(2, 2), 66);
+    EXPECT_EQ(pc::point(17, 21), 66);
+    EXPECT_EQ(pc::point(18, 22), 0);
 
     // A file of only the first 36 lines gives the same bank.
     write("sprites.qp6", dos_lines(sprite_lines(36)));
@@ -235,6 +246,9 @@ TEST_F(FileReaders, LoadUserArtFillsOnlyItsSlot) {
     art[4] = solid(3);
     load_user_art(2, "ART.PIC", art);
     EXPECT_EQ(art[2].pixels, p.pixels);
+    EXPECT_EQ(pc::point(1, 1), 77);  // drawn in the top-left corner
+    EXPECT_EQ(pc::point(16, 1), 9);
+    EXPECT_EQ(pc::point(1, 2), 12);
     EXPECT_EQ(art[4].pixels, solid(3).pixels);
     EXPECT_TRUE(errors.numbers.empty());
 }

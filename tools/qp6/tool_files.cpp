@@ -74,7 +74,9 @@ std::string first_list_item(const std::string& text) {
         return text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
     }
     size_t end = text.find_first_of(",\r\n", i);
-    return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    std::string item = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    item.resize(item.find_last_not_of(' ') + 1);  // trailing blanks are not part of it
+    return item;
 }
 
 }  // namespace qp6tool

@@ -25,7 +25,7 @@ void write_bytes(const std::string& path, const std::string& bytes);
 
 // One list item read from the start of text, as a DOS program's INPUT reads
 // it: leading blanks skipped; a quoted item runs to the next quote, across
-// line ends; otherwise to the first comma or line end.
+// line ends; otherwise to the first comma or line end, trailing blanks cut.
 std::string first_list_item(const std::string& text);
 
 }  // namespace qp6tool
