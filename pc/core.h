@@ -119,6 +119,10 @@ void idle_wait();  // nothing new at a blocking read: sleep a little / advance
 // Script and snapshots.
 bool load_script(const std::string& path, std::string& error);
 void run_due_script_lines();
+// Where script lines may run: at keyboard and mouse reads and inside waits
+// (step delays, tones), never in the middle of drawing, so a snap at the
+// start of a script shows the screen the program first waits on.
+void script_point();
 void write_snapshot(const std::string& name);
 
 // Files.

@@ -235,6 +235,7 @@ void shell(const std::string& command) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) break;
         try {
+            script_point();
             detail::service();
         } catch (const ProgramEnd&) {
             ::kill(pid, SIGTERM);

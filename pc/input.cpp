@@ -111,6 +111,7 @@ RandomState& random_state() {
 
 std::string inkey() {
     detail::service();
+    script_point();
     std::string key;
     take_key(key);
     advance_for_poll();
@@ -120,11 +121,13 @@ std::string inkey() {
 
 std::string wait_key() {
     detail::service();
+    script_point();
     std::string key;
     take_key(key);  // a read that waits counts once, when it starts
     while (key.empty()) {
         idle_wait();
         detail::service();
+        script_point();
         if (!input().keys.empty()) {
             key = std::move(input().keys.front());
             input().keys.pop_front();
@@ -174,6 +177,7 @@ bool mouse_present() { return mouse_enabled(); }
 
 MouseRegisters mouse(int function) {
     detail::service();
+    script_point();
     Input& in = input();
     if (function < 0 || function > 3) {
         raise_error(err_illegal_function_call);

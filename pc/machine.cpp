@@ -37,6 +37,11 @@ bool idle_limit_reached() {
     return m.virtual_ms - s.last_progress_ms >= m.options.idle_limit_s * 1000.0;
 }
 
+void script_point() {
+    Machine& m = machine();
+    if (m.have_script && m.running) run_due_script_lines();
+}
+
 void check_idle_limit() {
     if (idle_limit_reached()) throw ProgramEnd{3};
 }
@@ -250,7 +255,6 @@ void service() {
         ~Leave() { machine().in_service = false; }
     } leave;
     if (m.backend) m.backend->pump();
-    if (m.have_script) run_due_script_lines();
     if (m.quit_requested && !output_files_open()) {
         m.quit_requested = false;
         throw ProgramEnd{0};
@@ -266,6 +270,7 @@ void wait_until(double t_ms) {
         // Virtual time moves in steps of at most 1 ms, so script lines, notes
         // and music events fall at their own moments inside the wait.
         for (;;) {
+            script_point();
             service();
             if (m.virtual_ms >= t_ms) break;
             double next = std::min(t_ms, std::floor(m.virtual_ms) + 1.0);
@@ -277,6 +282,7 @@ void wait_until(double t_ms) {
         return;
     }
     for (;;) {
+        script_point();
         service();
         const double left = t_ms - now_ms();
         if (left <= 0) break;
