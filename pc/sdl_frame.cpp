@@ -34,6 +34,7 @@ int integer_factor(int frame_w, int frame_h, int target_w, int target_h, int max
 }
 
 Frame upscale(const Frame& in, int k) {
+    k = std::max(k, 1);
     Frame out;
     out.width = in.width * k;
     out.height = in.height * k;
@@ -41,8 +42,9 @@ Frame upscale(const Frame& in, int k) {
     for (int y = 0; y < in.height; ++y) {
         const std::uint32_t* src = &in.rgb[static_cast<size_t>(y) * in.width];
         std::uint32_t* row = &out.rgb[static_cast<size_t>(y) * k * out.width];
-        for (int x = 0; x < in.width; ++x) std::fill_n(row + x * k, k, src[x]);
-        for (int r = 1; r < k; ++r) std::copy_n(row, out.width, row + r * out.width);
+        const auto step = static_cast<std::ptrdiff_t>(k);
+        for (int x = 0; x < in.width; ++x) std::fill_n(row + x * step, k, src[x]);
+        for (int r = 1; r < k; ++r) std::copy_n(row, out.width, row + static_cast<std::ptrdiff_t>(r) * out.width);
     }
     return out;
 }
@@ -155,9 +157,10 @@ bool write_png(const std::string& path, const Frame& frame) {
         for (int y = 0; y < frame.height; ++y) {
             for (int x = 0; x < frame.width; ++x) {
                 std::uint32_t p = frame.rgb[static_cast<size_t>(y) * frame.width + x];
-                row[x * 3] = static_cast<png_byte>(p >> 16);
-                row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-                row[x * 3 + 2] = static_cast<png_byte>(p);
+                size_t at = static_cast<size_t>(x) * 3;
+                row[at] = static_cast<png_byte>(p >> 16);
+                row[at + 1] = static_cast<png_byte>(p >> 8);
+                row[at + 2] = static_cast<png_byte>(p);
             }
             png_write_row(png, row.data());
         }
