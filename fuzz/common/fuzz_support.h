@@ -18,7 +18,7 @@ inline void enter_scratch_directory() {
     static bool done = false;
     if (done) return;
     done = true;
-    std::setenv("QP6_DISPLAY", "headless", 1);
+    ::setenv("QP6_DISPLAY", "headless", 1);
     char pattern[] = "/tmp/qp6-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
     pc::set_error_handler([](int) {});
