@@ -32,7 +32,11 @@ void one_pass(const std::string& prefix, const std::string& text) {
             done = true;
         }
     };
+    // as the game does: attached, enabled and at once suspended; a direct
+    // refill starts the tune, and the event it raises is remembered
     pc::on_play(1, refill);
+    pc::play_event(pc::EventState::enabled);
+    pc::play_event(pc::EventState::suspended);
     refill();
     pc::play_event(pc::EventState::enabled);
     while (!done) pc::inkey();

@@ -74,8 +74,8 @@ TEST(SpeakerRun, TonesPreemptTheMusicAndTheProgramWaitsForThem) {
 TEST(SpeakerRun, TheHandlerRunsBetweenOperationsNeverInsideOne) {
     auto e = speaker_events("inside");
     ASSERT_EQ(e.size(), 4u);
-    EXPECT_EQ(e[0].what, "note 523 438");
-    EXPECT_EQ(e[1].what, "note 523 438");
+    EXPECT_EQ(e[0].what, "note 1047 438");
+    EXPECT_EQ(e[1].what, "note 1047 438");
     EXPECT_EQ(e[1].t - e[0].t, 500);
     // raised at 500 inside the foreground play, run only after it returned
     EXPECT_EQ(e[2].what, "bell");
