@@ -57,6 +57,12 @@ bool set_up_level(const LevelSource& source) {
     LevelPlay& play = level_play();
     LevelState& state = play.state;
     ScreenEffects fx;
+    // A built-in level number without a level is an argument out of range;
+    // nothing is set up.
+    if (!source.user_level() && (source.level_number < 1 || source.level_number > 12)) {
+        pc::raise_error(pc::err_illegal_function_call);
+        return false;
+    }
     // 1. A cleared screen and the status bar frame.
     pc::cls();
     pc::box(0, 181, 319, 195, 10);
@@ -72,8 +78,7 @@ bool set_up_level(const LevelSource& source) {
     if (source.user_level()) {
         plain_rows_to_grid(user_level_rows().rows, cells);
     } else {
-        const int n = source.level_number >= 1 && source.level_number <= 12 ? source.level_number : 1;
-        common::unscramble(game.level_table[static_cast<size_t>(n)], cells);
+        common::unscramble(game.level_table[static_cast<size_t>(source.level_number)], cells);
     }
     // 6, 7. Drawing, the grids and the per-level values.
     load_shared_state(state);

@@ -1,0 +1,118 @@
+// Level play end to end: a user level named on the command line, played
+// headless with scripted keys, checked by the status bar text, the cells of
+// the index snapshot and the trace of tones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/map/game_fixture.h"
+
+namespace qp6test {
+namespace {
+
+// Plain rows of a level on a floor of bricks in row 9.
+PlainRows level(const std::string& row8) {
+    PlainRows rows;
+    for (int y = 1; y <= 9; ++y) rows[static_cast<size_t>(y)] = std::string(20, ' ');
+    rows[8] = row8 + std::string(20 - row8.size(), ' ');
+    rows[9] = std::string(20, '#');
+    return rows;
+}
+
+HarnessResult play(const PlainRows& rows, const Script& script, int sound_effects = 2,
+                   int music = 0) {
+    auto files = game_files(level(" "), sound_effects, music);
+    files["TEST.LEV"] = user_level_file(rows);
+    return run_game(script, files, {"/USERLEVEL", "TEST.LEV"});
+}
+
+// Row 24 of the 40-column text grid.
+std::string status_row(const HarnessResult& r, const std::string& snap) {
+    const auto lines = r.snap_text(snap);
+    return lines.size() >= 24 ? lines[23] : std::string();
+}
+
+bool traced(const HarnessResult& r, const std::string& what) {
+    return std::any_of(r.trace.begin(), r.trace.end(),
+                       [&](const std::string& line) { return line.find(what) != std::string::npos; });
+}
+
+TEST(LevelPlay, StatusBarShowsLivesScoreAndDisksOfALevelWithoutDisks) {
+    const auto r = play(level("m   e"), Script().wait(500).snap("bar"));
+    const std::string row = status_row(r, "bar");
+    EXPECT_NE(row.find("\u2665: 5 "), std::string::npos) << row;
+    EXPECT_NE(row.find("\u00a3 0 "), std::string::npos) << row;
+    EXPECT_NE(row.find("Disks: 0 / 0 "), std::string::npos) << row;
+}
+
+TEST(LevelPlay, StatusBarCountsTheDisksCollected) {
+    const auto r = play(level("m%% e"), Script().wait(500).key("Right").snap("bar"));
+    const std::string row = status_row(r, "bar");
+    EXPECT_NE(row.find("\u00a3 250 "), std::string::npos) << row;
+    EXPECT_NE(row.find("Disks: 1 / 2 "), std::string::npos) << row;
+}
+
+TEST(LevelPlay, TheFigureIsDrawnWhereItWalked) {
+    const auto r = play(level("m    e"), Script().wait(500).key("Right").key("Right").snap("walked"));
+    const auto idx = r.snap_idx("walked");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(idx, 3, 8), sprite_colour(25));
+    EXPECT_EQ(cell_colour(idx, 1, 8), sprite_colour(41));
+}
+
+TEST(LevelPlay, KeysWaitingInTheBufferAreTakenOnePerPass) {
+    // Three Right keys at once: the figure walks three cells and reaches the
+    // exit, and completing a command-line user level ends the program.
+    auto files = game_files(level(" "));
+    files["TEST.LEV"] = user_level_file(level("m  e"));
+    HarnessRun run;
+    run.program = program_path("quilpap6");
+    run.args = {"/USERLEVEL", "TEST.LEV"};
+    run.script = "wait 500\nkey Right\nkey Right\nkey Right\nwait 2000\nsnap after\n";
+    run.files = files;
+    const auto r = run_headless(run);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_TRUE(r.snap_text("after").empty());  // ended before the snapshot
+}
+
+TEST(LevelPlay, QuitEndsTheLevelWithoutLosingALife) {
+    const auto r = play(level("m   e"), Script().wait(500).key("q").wait(500));
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(LevelPlay, GivingUpCostsALifeAndTheLastOneEndsTheGame) {
+    Script script;
+    script.wait(500);
+    for (int n = 0; n < 4; ++n) script.key("r");
+    script.snap("one_left");
+    const auto r = play(level("m   e"), Script(script).key("Del").wait(500));
+    EXPECT_NE(status_row(r, "one_left").find("\u2665: 1 "), std::string::npos)
+        << status_row(r, "one_left");
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(LevelPlay, StepTonesFollowTheSoundKeys) {
+    struct Case {
+        const char* name;
+        int sound_effects, music;
+        std::vector<std::string> keys;
+        bool step_tone;
+    };
+    for (const Case& c : {
+             Case{"effects_on", 1, 0, {}, true},
+             Case{"effects_off", 2, 0, {}, false},
+             Case{"m_with_both_on_leaves_both_off", 1, 1, {"m"}, false},
+             Case{"s_switches_the_effects_on", 2, 1, {"s"}, true},
+             Case{"s_twice_turns_them_back_on", 1, 0, {"s", "s"}, true},
+         }) {
+        Script script;
+        script.wait(500).keys(c.keys).key("Right");
+        const auto r = play(level("m  e"), script, c.sound_effects, c.music);
+        EXPECT_EQ(traced(r, "tone 500 "), c.step_tone) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace qp6test
