@@ -41,8 +41,8 @@ void render_in_scratch_viewport(const pc::Image& sprite) {
 // One entry of a bank's build table: a solid colour, or a line of the sprite
 // file (a saved one when recoloured).
 struct BankEntry {
-    int solid = -1;       // solid colour, or -1
-    int line = 0;         // sprite file line 1..36
+    int solid = -1;  // solid colour, or -1
+    int line = 0;    // sprite file line 1..36
     bool recolour = false;
 };
 
@@ -98,7 +98,8 @@ pc::Image decode_picture_line(const std::string& line, bool recolour) {
         if (static_cast<size_t>(k) > line.size()) {
             pc::raise_error(pc::err_illegal_function_call);
         } else {
-            int decoded = decode_character(static_cast<std::uint8_t>(line[static_cast<size_t>(k - 1)]));
+            int decoded =
+                decode_character(static_cast<std::uint8_t>(line[static_cast<size_t>(k - 1)]));
             if (decoded < 0) {
                 pc::raise_error(pc::err_illegal_function_call);
             } else {

@@ -11,34 +11,58 @@ TileKind tile_kind(TileCode code) {
     if (code >= '0' && code <= '9') return TileKind::lever;
     if (code >= 200 && code <= 209) return TileKind::user_art;
     switch (code) {
-        case ' ': return TileKind::empty;
-        case '#': return TileKind::brick;
-        case 'b': return TileKind::disappearing_brick;
-        case 'f': return TileKind::disappearing_ladder;
-        case 'h': return TileKind::hidden_ladder;
-        case 'l': return TileKind::ladder;
-        case 'u': return TileKind::one_way_ladder_up;
-        case 'd': return TileKind::one_way_ladder_down;
-        case '<': return TileKind::one_way_brick_left;
-        case '>': return TileKind::one_way_brick_right;
-        case '-': return TileKind::crumbling_bridge;
-        case 'i': return TileKind::icy_brick;
-        case 'v': return TileKind::falling_brick;
-        case 'x': return TileKind::fire;
-        case '%': return TileKind::disk;
-        case 'o': return TileKind::energy_cube;
-        case 'e': return TileKind::exit;
-        case 'm': return TileKind::start;
-        case '+': return TileKind::pushable_block;
+        case ' ':
+            return TileKind::empty;
+        case '#':
+            return TileKind::brick;
+        case 'b':
+            return TileKind::disappearing_brick;
+        case 'f':
+            return TileKind::disappearing_ladder;
+        case 'h':
+            return TileKind::hidden_ladder;
+        case 'l':
+            return TileKind::ladder;
+        case 'u':
+            return TileKind::one_way_ladder_up;
+        case 'd':
+            return TileKind::one_way_ladder_down;
+        case '<':
+            return TileKind::one_way_brick_left;
+        case '>':
+            return TileKind::one_way_brick_right;
+        case '-':
+            return TileKind::crumbling_bridge;
+        case 'i':
+            return TileKind::icy_brick;
+        case 'v':
+            return TileKind::falling_brick;
+        case 'x':
+            return TileKind::fire;
+        case '%':
+            return TileKind::disk;
+        case 'o':
+            return TileKind::energy_cube;
+        case 'e':
+            return TileKind::exit;
+        case 'm':
+            return TileKind::start;
+        case '+':
+            return TileKind::pushable_block;
         case 170:
         case 219:
-        case 'a': return TileKind::blinking_decoration;
+        case 'a':
+            return TileKind::blinking_decoration;
         case 156:
         case '*':
-        case '$': return TileKind::decoration;
-        case '|': return TileKind::lever_up;
-        case '_': return TileKind::lever_down;
-        default: return TileKind::other;
+        case '$':
+            return TileKind::decoration;
+        case '|':
+            return TileKind::lever_up;
+        case '_':
+            return TileKind::lever_down;
+        default:
+            return TileKind::other;
     }
 }
 
@@ -56,9 +80,12 @@ bool holds_figure_up(TileCode code, bool exit_open) {
         case '<':
         case '>':
         case 'v':
-        case '+': return true;
-        case 'e': return !exit_open;
-        default: return false;
+        case '+':
+            return true;
+        case 'e':
+            return !exit_open;
+        default:
+            return false;
     }
 }
 
@@ -72,9 +99,12 @@ bool can_step_down_from_ladder(TileCode code, bool exit_open) {
         case '-':
         case 'i':
         case 'u':
-        case '#': return false;
-        case 'e': return exit_open;
-        default: return true;
+        case '#':
+            return false;
+        case 'e':
+            return exit_open;
+        default:
+            return true;
     }
 }
 
@@ -82,6 +112,8 @@ bool plain_passable(TileCode code) {
     return code == ' ' || code == 'b' || code == '|' || code == '_';
 }
 
-bool is_teleport(TileCode code) { return code >= 85 && code <= 94; }
+bool is_teleport(TileCode code) {
+    return code >= 85 && code <= 94;
+}
 
 }  // namespace common

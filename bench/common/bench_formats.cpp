@@ -9,7 +9,8 @@ namespace {
 
 std::string picture_line() {
     std::string line;
-    for (int k = 0; k < common::picture_line_length; ++k) line += static_cast<char>(common::encode_colour(k % 251));
+    for (int k = 0; k < common::picture_line_length; ++k)
+        line += static_cast<char>(common::encode_colour(k % 251));
     return line;
 }
 
@@ -22,7 +23,8 @@ BENCHMARK(decode_one_picture);
 void decode_game_bank_pictures(benchmark::State& state) {
     const std::string line = picture_line();
     for (auto _ : state) {
-        for (int n = 1; n <= 38; ++n) benchmark::DoNotOptimize(common::decode_picture_line(line, n > 36));
+        for (int n = 1; n <= 38; ++n)
+            benchmark::DoNotOptimize(common::decode_picture_line(line, n > 36));
     }
 }
 BENCHMARK(decode_game_bank_pictures);

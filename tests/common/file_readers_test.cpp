@@ -17,7 +17,7 @@ namespace common {
 namespace {
 
 class FileReaders : public InTempDir {
-protected:
+  protected:
     // The banks and user art are rendered on the graphics screen.
     void SetUp() override {
         InTempDir::SetUp();
@@ -26,7 +26,9 @@ protected:
     ErrorRecorder errors;
 };
 
-std::string solid_line(int colour) { return std::string(320, static_cast<char>(encode_colour(colour))); }
+std::string solid_line(int colour) {
+    return std::string(320, static_cast<char>(encode_colour(colour)));
+}
 
 pc::Image solid(int colour) {
     pc::Image p;
@@ -46,7 +48,8 @@ TEST_F(FileReaders, EveryColourSurvivesAPictureFile) {
     // Colours 9 and 12 are written as LF and CR inside the quotes.
     for (int first : {0, 160}) {
         pc::Image p = solid(0);
-        for (int k = 0; k < 320; ++k) p.pixels[static_cast<size_t>(k)] = static_cast<std::uint8_t>((first + k) % 251);
+        for (int k = 0; k < 320; ++k)
+            p.pixels[static_cast<size_t>(k)] = static_cast<std::uint8_t>((first + k) % 251);
         ASSERT_TRUE(write_picture_file("ALL.PIC", p));
         EXPECT_EQ(read("ALL.PIC"), "\"" + encode_picture_line(p) + "\"\r\n");
         std::string line;
@@ -75,7 +78,8 @@ std::vector<std::string> sprite_lines(int count) {
     std::vector<std::string> lines;
     for (int n = 1; n <= count; ++n) lines.push_back(solid_line(40 + n));
     lines[24] = solid_line(0);
-    for (int x = 0; x < 16; ++x) lines[24][static_cast<size_t>(x)] = static_cast<char>(encode_colour(20));
+    for (int x = 0; x < 16; ++x)
+        lines[24][static_cast<size_t>(x)] = static_cast<char>(encode_colour(20));
     return lines;
 }
 
@@ -90,11 +94,12 @@ TEST_F(FileReaders, GameSpriteBank) {
         }
     }
     const int solids[] = {29, 20, 9, 10, 0};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bank[static_cast<size_t>(37 + i)].pixels, solid(solids[i]).pixels);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bank[static_cast<size_t>(37 + i)].pixels, solid(solids[i]).pixels);
     EXPECT_EQ(bank[25].at(0, 0), 20);
     EXPECT_EQ(bank[25].at(0, 1), 0);
     EXPECT_EQ(bank[42].at(0, 0), 20);
-    EXPECT_EQ(bank[42].at(5, 7), 20);  // colour 0 turned to 20
+    EXPECT_EQ(bank[42].at(5, 7), 20);              // colour 0 turned to 20
     EXPECT_EQ(bank[43].pixels, solid(66).pixels);  // no colour 0 to change
     // The last picture stays on screen in the scratch viewport, one pixel in
     // from its cleared corner.
@@ -121,7 +126,8 @@ TEST_F(FileReaders, EditorSpriteBank) {
         }
     }
     const int solids[] = {29, 20, 4, 10, 0};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bank[static_cast<size_t>(36 + i)].pixels, solid(solids[i]).pixels);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bank[static_cast<size_t>(36 + i)].pixels, solid(solids[i]).pixels);
     EXPECT_EQ(bank[41].at(5, 7), 20);
     EXPECT_EQ(bank[42].pixels, solid(66).pixels);
 }
@@ -131,12 +137,14 @@ TEST_F(FileReaders, ShortSpriteFileReusesThePreviousLine) {
     GameSpriteBank bank;
     build_game_sprite_bank(bank);
     EXPECT_EQ(errors.numbers, std::vector<int>(6, 62));
-    for (int n = 31; n <= 36; ++n) EXPECT_EQ(bank[static_cast<size_t>(n)].pixels, solid(70).pixels) << n;
+    for (int n = 31; n <= 36; ++n)
+        EXPECT_EQ(bank[static_cast<size_t>(n)].pixels, solid(70).pixels) << n;
 }
 
 TEST_F(FileReaders, BuiltInLevels) {
     std::vector<std::string> lines;
-    for (int k = 1; k <= 110; ++k) lines.push_back("line " + std::to_string(k) + std::string(14, '#'));
+    for (int k = 1; k <= 110; ++k)
+        lines.push_back("line " + std::to_string(k) + std::string(14, '#'));
     write("levels.qp6", dos_lines(lines));
     LevelTable table;
     read_built_in_levels(table);
@@ -164,7 +172,7 @@ std::vector<std::string> nine_rows() {
 
 TEST_F(FileReaders, UserLevelNames) {
     struct Case {
-        std::string after_rows;  // the text after the nine rows
+        std::string after_rows;          // the text after the nine rows
         std::vector<std::string> names;  // slots 0..
     };
     const Case cases[] = {
@@ -221,7 +229,8 @@ TEST_F(FileReaders, UserLevelWriterLayoutReadsBack) {
         {{}, {""}},
         {{"", "B.PIC"}, {"", "B.PIC"}},
         {{"A.PIC", "", "", "D.PIC"}, {"A.PIC", "", "", "D.PIC"}},
-        {{"", "", "", "", "", "", "", "", "", "J.PIC"}, {"", "", "", "", "", "", "", "", "", "J.PIC"}},
+        {{"", "", "", "", "", "", "", "", "", "J.PIC"},
+         {"", "", "", "", "", "", "", "", "", "J.PIC"}},
     };
     for (const auto& c : cases) {
         auto lines = user_level_lines(rows, c.names);
@@ -314,7 +323,9 @@ TEST_F(FileReaders, LongAndShortStoredRows) {
         if (sy == 3 && sx >= 16) {
             EXPECT_EQ(plain.at(x, y), no_tile) << x << "," << y;
         } else {
-            EXPECT_EQ(plain.at(x, y), static_cast<unsigned char>(rows[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)]));
+            EXPECT_EQ(plain.at(x, y),
+                      static_cast<unsigned char>(
+                          rows[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)]));
         }
     }
 }

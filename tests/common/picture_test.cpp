@@ -18,8 +18,8 @@ TEST(ColourCharacters, EdgeCases) {
         int code;
     };
     // Encoding and decoding agree on these.
-    const Case both_ways[] = {{0, 1}, {24, 25}, {25, 253}, {26, 27}, {32, 33},
-                              {33, 254}, {34, 35}, {9, 10}, {12, 13}, {250, 251}, {254, 255}};
+    const Case both_ways[] = {{0, 1},   {24, 25}, {25, 253}, {26, 27},   {32, 33},  {33, 254},
+                              {34, 35}, {9, 10},  {12, 13},  {250, 251}, {254, 255}};
     for (const auto& c : both_ways) {
         EXPECT_EQ(encode_colour(c.colour), c.code) << "colour " << c.colour;
         EXPECT_EQ(decode_character(c.code), c.colour) << "code " << c.code;
@@ -49,7 +49,8 @@ pc::Image picture_of_all_colours(int first) {
     pc::Image p;
     p.width = sprite_width;
     p.height = sprite_height;
-    for (int k = 0; k < picture_line_length; ++k) p.pixels.push_back(static_cast<std::uint8_t>((first + k) % 251));
+    for (int k = 0; k < picture_line_length; ++k)
+        p.pixels.push_back(static_cast<std::uint8_t>((first + k) % 251));
     return p;
 }
 

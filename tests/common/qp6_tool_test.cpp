@@ -42,7 +42,8 @@ TEST(ArtSource, ParsesPaletteSymbolsAndRedefinitions) {
     std::string text = "; comment\n\npalette . 0\npalette X 40\n" + sprite_block(1);
     text += "palette X 250\r\n";  // CR LF lines are fine
     std::string two = "sprite 2 second\n";
-    for (int y = 0; y < 20; ++y) two += (y == 19 ? std::string(15, '.') + "X" : std::string(16, '.')) + "\n";
+    for (int y = 0; y < 20; ++y)
+        two += (y == 19 ? std::string(15, '.') + "X" : std::string(16, '.')) + "\n";
     text += two;
     for (int n = 3; n <= 36; ++n) text += sprite_block(n, 'X');
     ArtSet art = parse_art_source(text, "art.txt");
@@ -87,7 +88,8 @@ class Qp6Tool : public InTempDir {};
 
 std::string plain_levels(char fill = ' ') {
     std::string s;
-    for (int i = 0; i < 108; ++i) s += (i % 9 == 0 ? std::string("m") : std::string(" ")) + std::string(19, fill) + "\n";
+    for (int i = 0; i < 108; ++i)
+        s += (i % 9 == 0 ? std::string("m") : std::string(" ")) + std::string(19, fill) + "\n";
     return s;
 }
 
@@ -104,7 +106,8 @@ TEST_F(Qp6Tool, LevelsPackAndUnpackBackToTheSameRows) {
     // Every tile code a level may hold, the raw high bytes included.
     std::string codes;
     for (int c = 0; c <= 255; ++c) {
-        if (common::level_file_code(static_cast<common::TileCode>(c))) codes += static_cast<char>(c);
+        if (common::level_file_code(static_cast<common::TileCode>(c)))
+            codes += static_cast<char>(c);
     }
     std::string plain;
     for (int i = 0; i < 108; ++i) {
@@ -124,7 +127,8 @@ TEST_F(Qp6Tool, LevelsPackAndUnpackBackToTheSameRows) {
     common::unscramble(rows, grid);
     auto plain_lines = read_lines("plain.txt");
     for (int x = 1; x <= 20; ++x) {
-        EXPECT_EQ(grid.at(x, 1), static_cast<unsigned char>(plain_lines[99][static_cast<size_t>(x - 1)]));
+        EXPECT_EQ(grid.at(x, 1),
+                  static_cast<unsigned char>(plain_lines[99][static_cast<size_t>(x - 1)]));
     }
     EXPECT_EQ(unpack_levels({"levels.qp6", "back.txt"}), 0);
     EXPECT_EQ(read_lines("back.txt"), plain_lines);
@@ -148,11 +152,15 @@ TEST_F(Qp6Tool, BadPlainInputIsRefusedWithFileAndLine) {
     std::string letter_m = good_map;
     letter_m[21 * 4] = 'M';
     const Case cases[] = {
-        {"l1.txt", bad_code, pack_levels, "l1.txt:6: column 4: byte 113 (\"q\") is not a tile code"},
+        {"l1.txt", bad_code, pack_levels,
+         "l1.txt:6: column 4: byte 113 (\"q\") is not a tile code"},
         {"l2.txt", short_row, pack_levels, "l2.txt:3: a row has 20 cells, this one has 19"},
-        {"l3.txt", plain_levels().substr(0, 21 * 100), pack_levels, "l3.txt: holds 100 rows; 108 are needed"},
-        {"m1.txt", two_starts, pack_map, "m1.txt: a map has exactly one start \"!\", this one has 2"},
-        {"m2.txt", letter_m, pack_map, "m2.txt:5: column 1: byte 77 (\"M\") is not a map character"},
+        {"l3.txt", plain_levels().substr(0, 21 * 100), pack_levels,
+         "l3.txt: holds 100 rows; 108 are needed"},
+        {"m1.txt", two_starts, pack_map,
+         "m1.txt: a map has exactly one start \"!\", this one has 2"},
+        {"m2.txt", letter_m, pack_map,
+         "m2.txt:5: column 1: byte 77 (\"M\") is not a map character"},
         {"m3.txt", good_map + good_map, pack_map, "m3.txt: holds 18 rows; 9 are needed"},
     };
     for (const auto& c : cases) {
@@ -199,7 +207,8 @@ TEST_F(Qp6Tool, PicturesThroughPngKeepEveryColour) {
         pc::Image p;
         p.width = 16;
         p.height = 20;
-        for (int k = 0; k < 320; ++k) p.pixels.push_back(static_cast<std::uint8_t>((first + k) % 251));
+        for (int k = 0; k < 320; ++k)
+            p.pixels.push_back(static_cast<std::uint8_t>((first + k) % 251));
         write("in.PIC", "\"" + common::encode_picture_line(p) + "\"\r\n");
         EXPECT_EQ(pic2png({"in.PIC", "p.png"}), 0);
         IndexedImage png = read_indexed_png("p.png");

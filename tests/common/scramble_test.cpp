@@ -122,7 +122,8 @@ TEST(Scramble, ShiftsDependOnTheStoredRow) {
     const auto stored = scramble(plain);
     std::set<int> shifts;
     for (int y = 1; y <= 9; ++y) {
-        EXPECT_EQ(stored[static_cast<size_t>(y)], std::string(20, static_cast<char>(' ' + row_shift(y))));
+        EXPECT_EQ(stored[static_cast<size_t>(y)],
+                  std::string(20, static_cast<char>(' ' + row_shift(y))));
         shifts.insert(row_shift(y));
     }
     EXPECT_GT(shifts.size(), 1u);

@@ -25,9 +25,17 @@ TEST(ShippedData, SpriteFileHoldsThirtySixPictures) {
         EXPECT_EQ(common::encode_picture_line(p), lines[n]);
     }
     // Pictures that take turns on screen must differ.
-    for (auto [a, b] : {std::pair{1, 2}, {5, 6}, {13, 14}, {17, 18}, {21, 22}, {23, 24}, {31, 32},
-                        {25, 26}, {19, 20}}) {
-        EXPECT_NE(lines[static_cast<size_t>(a - 1)], lines[static_cast<size_t>(b - 1)]) << a << "/" << b;
+    for (auto [a, b] : {std::pair{1, 2},
+                        {5, 6},
+                        {13, 14},
+                        {17, 18},
+                        {21, 22},
+                        {23, 24},
+                        {31, 32},
+                        {25, 26},
+                        {19, 20}}) {
+        EXPECT_NE(lines[static_cast<size_t>(a - 1)], lines[static_cast<size_t>(b - 1)])
+            << a << "/" << b;
     }
 }
 
@@ -79,7 +87,8 @@ TEST_F(Qp6Executable, ExitStatusAndMessages) {
     const Case cases[] = {
         {"", 2, "usage:"},
         {"frobnicate", 2, "qp6: unknown command \"frobnicate\""},
-        {"pack-levels bad.txt out.qp6", 1, "qp6 pack-levels: bad.txt: holds 1 rows; 108 are needed"},
+        {"pack-levels bad.txt out.qp6", 1,
+         "qp6 pack-levels: bad.txt: holds 1 rows; 108 are needed"},
         {"pack-map bad.txt", 1, "usage: qp6 pack-map PLAIN OUT"},
         {"sheet nothing.qp6 s.png", 1, "nothing.qp6: cannot open the file for reading"},
         {"unpack-levels " + game_dir + "/levels.qp6 plain.txt", 0, ""},

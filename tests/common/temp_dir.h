@@ -9,10 +9,11 @@
 #include <string>
 
 class InTempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qp6-common-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qp6-common-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         std::filesystem::current_path(dir_);
@@ -30,6 +31,6 @@ protected:
     }
     std::filesystem::path dir_;
 
-private:
+  private:
     std::filesystem::path old_;
 };

@@ -54,7 +54,8 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
         int number = 0;
         for (std::string line; std::getline(in, line);) {
             ++number;
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            while (!line.empty() &&
+                   (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
                 line.pop_back();
             if (line.empty() || line[0] == ';') continue;
             lines.push_back({number, line});
@@ -79,13 +80,13 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
                                 "a symbol is one printable character other than blank and \";\"");
             }
             if (colour > 250) {
-                throw ToolError(file, line.number,
-                                "colour " + words[2] + " is outside 0..250");
+                throw ToolError(file, line.number, "colour " + words[2] + " is outside 0..250");
             }
             if (is_line_end_colour(colour)) {
-                throw ToolError(file, line.number,
-                                "colour " + words[2] +
-                                    " is stored as a line end and cannot be used in the sprite file");
+                throw ToolError(
+                    file, line.number,
+                    "colour " + words[2] +
+                        " is stored as a line end and cannot be used in the sprite file");
             }
             palette[symbol] = colour;
             ++i;
@@ -99,7 +100,8 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
                                 "there are only " + std::to_string(art_sprite_count) + " sprites");
             }
             if (number != next_sprite) {
-                throw ToolError(file, line.number, "expected sprite " + std::to_string(next_sprite));
+                throw ToolError(file, line.number,
+                                "expected sprite " + std::to_string(next_sprite));
             }
             ArtSprite& sprite = art[static_cast<size_t>(number)];
             sprite.name = words[2];
@@ -116,9 +118,9 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
                 }
                 const SourceLine& row = lines[i];
                 if (row.text.size() != static_cast<size_t>(common::sprite_width)) {
-                    throw ToolError(file, row.number,
-                                    "a row has 16 symbols, this one has " +
-                                        std::to_string(row.text.size()));
+                    throw ToolError(
+                        file, row.number,
+                        "a row has 16 symbols, this one has " + std::to_string(row.text.size()));
                 }
                 for (int x = 0; x < common::sprite_width; ++x) {
                     char symbol = row.text[static_cast<size_t>(x)];

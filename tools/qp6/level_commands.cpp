@@ -25,8 +25,8 @@ std::vector<std::string> read_plain_rows(const std::string& path, size_t count) 
     while (lines.size() > count && lines.back().empty()) lines.pop_back();
     if (lines.size() != count) {
         throw ToolError(path, 0,
-                        "holds " + std::to_string(lines.size()) + " rows; " + std::to_string(count) +
-                            " are needed");
+                        "holds " + std::to_string(lines.size()) + " rows; " +
+                            std::to_string(count) + " are needed");
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].size() != 20) {
@@ -48,7 +48,8 @@ std::string describe_byte(unsigned char c) {
 void check_stored(const Rows& stored, bool as_items, const std::string& path) {
     for (size_t y = 1; y <= 9; ++y) {
         const std::string& row = stored[y];
-        std::string bad = std::string("\r\n\x1a", 3) + std::string(1, '\0') + (as_items ? ",\"" : "");
+        std::string bad =
+            std::string("\r\n\x1a", 3) + std::string(1, '\0') + (as_items ? ",\"" : "");
         if (row.find_first_of(bad) != std::string::npos || (as_items && row[0] == ' ')) {
             throw ToolError(path, 0, "row " + std::to_string(y) + " cannot be stored safely");
         }
@@ -78,16 +79,16 @@ std::vector<std::string> read_stored_rows(const std::string& path, size_t count,
     auto lines = read_lines(path);
     if (lines.size() < count) {
         throw ToolError(path, 0,
-                        "holds " + std::to_string(lines.size()) + " lines; " + std::to_string(count) +
-                            " are needed");
+                        "holds " + std::to_string(lines.size()) + " lines; " +
+                            std::to_string(count) + " are needed");
     }
     lines.resize(count);
     for (size_t i = 0; i < count; ++i) {
         if (as_items) lines[i] = first_list_item(lines[i]);
         if (lines[i].size() < 20) {
-            throw ToolError(path, static_cast<int>(i + 1),
-                            "a stored row has 20 characters, this one has " +
-                                std::to_string(lines[i].size()));
+            throw ToolError(
+                path, static_cast<int>(i + 1),
+                "a stored row has 20 characters, this one has " + std::to_string(lines[i].size()));
         }
     }
     return lines;
@@ -149,8 +150,9 @@ int pack_map(const Arguments& args) {
         }
     }
     if (starts != 1) {
-        throw ToolError(args[0], 0,
-                        "a map has exactly one start \"!\", this one has " + std::to_string(starts));
+        throw ToolError(
+            args[0], 0,
+            "a map has exactly one start \"!\", this one has " + std::to_string(starts));
     }
     Rows stored = common::scramble(level_rows(lines, 0));
     check_stored(stored, true, args[1]);

@@ -15,12 +15,14 @@ int pic2png(const Arguments& args) {
     // line-end characters of colours 9 and 12 stay pixels.
     std::string line = first_list_item(read_bytes(args[0]));
     if (line.size() < static_cast<size_t>(common::picture_line_length)) {
-        throw ToolError(args[0], 1,
-                        "the picture has 320 characters, this one has " + std::to_string(line.size()));
+        throw ToolError(
+            args[0], 1,
+            "the picture has 320 characters, this one has " + std::to_string(line.size()));
     }
     if (auto zero = line.find('\0'); zero < static_cast<size_t>(common::picture_line_length)) {
-        throw ToolError(args[0], 1,
-                        "character " + std::to_string(zero + 1) + " is byte 0, which has no colour");
+        throw ToolError(
+            args[0], 1,
+            "character " + std::to_string(zero + 1) + " is byte 0, which has no colour");
     }
     pc::Image sprite = common::decode_picture_line(line, false);
     IndexedImage image{sprite.width, sprite.height, sprite.pixels};
@@ -39,9 +41,9 @@ int png2pic(const Arguments& args) {
     for (size_t k = 0; k < image.pixels.size(); ++k) {
         if (image.pixels[k] > 250) {
             throw ToolError(args[0], 0,
-                            "pixel (" + std::to_string(k % 16 + 1) + ", " + std::to_string(k / 16 + 1) +
-                                ") has colour " + std::to_string(image.pixels[k]) +
-                                "; pictures use colours 0..250");
+                            "pixel (" + std::to_string(k % 16 + 1) + ", " +
+                                std::to_string(k / 16 + 1) + ") has colour " +
+                                std::to_string(image.pixels[k]) + "; pictures use colours 0..250");
         }
     }
     pc::Image sprite;

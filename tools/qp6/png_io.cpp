@@ -43,7 +43,8 @@ void write_indexed_png(const std::string& path, const IndexedImage& image) {
     FilePtr file(std::fopen(temporary.c_str(), "wb"));
     if (!file) throw ToolError(path, 0, "cannot create the file");
     std::string message;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, nullptr);
@@ -51,7 +52,8 @@ void write_indexed_png(const std::string& path, const IndexedImage& image) {
     }
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
     std::vector<std::uint8_t> pixels = image.pixels;
-    for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = &pixels[static_cast<size_t>(y * image.width)];
+    for (int y = 0; y < image.height; ++y)
+        rows[static_cast<size_t>(y)] = &pixels[static_cast<size_t>(y * image.width)];
     png_color colours[256];
     for (int i = 0; i < 256; ++i) {
         Rgb8 c = default_colour(i);
@@ -90,7 +92,8 @@ IndexedImage read_indexed_png(const std::string& path) {
         throw ToolError(path, 0, "not a PNG file");
     }
     std::string message;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -127,7 +130,7 @@ IndexedImage read_indexed_png(const std::string& path) {
         png_get_PLTE(png, info, &colours, &colour_count);
         raw_indices.resize(count);
         rows.resize(height);
-        for (png_uint_32 y = 0; y < height; ++y) rows[y] = &raw_indices[y * width];
+        for (png_uint_32 y = 0; y < height; ++y) rows[y] = &raw_indices[size_t{y} * width];
         png_read_image(png, rows.data());
         paletted_matches = true;
         for (size_t k = 0; k < count && paletted_matches; ++k) {
@@ -156,7 +159,7 @@ IndexedImage read_indexed_png(const std::string& path) {
         png_read_update_info(png, info);
         rgba.resize(count * 4);
         rows.resize(height);
-        for (png_uint_32 y = 0; y < height; ++y) rows[y] = &rgba[y * width * 4];
+        for (png_uint_32 y = 0; y < height; ++y) rows[y] = &rgba[size_t{y} * width * 4];
         png_read_image(png, rows.data());
     }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -172,14 +175,16 @@ IndexedImage read_indexed_png(const std::string& path) {
     }
     result.pixels.resize(count);
     for (size_t k = 0; k < count; ++k) {
-        std::uint32_t key = (std::uint32_t(rgba[k * 4]) << 16) | (std::uint32_t(rgba[k * 4 + 1]) << 8) |
-                            rgba[k * 4 + 2];
+        std::uint32_t key = (std::uint32_t(rgba[k * 4]) << 16) |
+                            (std::uint32_t(rgba[k * 4 + 1]) << 8) | rgba[k * 4 + 2];
         auto found = index_of.find(key);
         if (found == index_of.end()) {
             char where[160];
             std::snprintf(where, sizeof where,
-                          "pixel (%zu, %zu) has colour #%02X%02X%02X, which is not in the VGA default palette",
-                          k % width + 1, k / width + 1, rgba[k * 4], rgba[k * 4 + 1], rgba[k * 4 + 2]);
+                          "pixel (%zu, %zu) has colour #%02X%02X%02X, which is not in the VGA "
+                          "default palette",
+                          k % width + 1, k / width + 1, rgba[k * 4], rgba[k * 4 + 1],
+                          rgba[k * 4 + 2]);
             throw ToolError(path, 0, where);
         }
         result.pixels[k] = static_cast<std::uint8_t>(found->second);

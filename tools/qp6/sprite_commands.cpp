@@ -19,7 +19,7 @@ constexpr unsigned digit_rows[10][5] = {
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
 
-constexpr int sheet_scale = 4;       // each sprite pixel as 4 x 4
+constexpr int sheet_scale = 4;  // each sprite pixel as 4 x 4
 constexpr int sheet_columns = 9;
 constexpr int digit_scale = 2;
 constexpr int margin = 6;
@@ -94,8 +94,8 @@ int sheet(const Arguments& args) {
         pc::Image sprite = common::decode_picture_line(lines[static_cast<size_t>(n - 1)], false);
         for (int y = 0; y < common::sprite_height * sheet_scale; ++y) {
             for (int x = 0; x < common::sprite_width * sheet_scale; ++x) {
-                image.pixels[static_cast<size_t>((top + label_height + y) * image.width + left + x)] =
-                    sprite.at(x / sheet_scale, y / sheet_scale);
+                image.pixels[static_cast<size_t>((top + label_height + y) * image.width + left +
+                                                 x)] = sprite.at(x / sheet_scale, y / sheet_scale);
             }
         }
     }
