@@ -34,7 +34,7 @@ bool continued(const qp6test::HarnessResult& r, int n) {
 TEST(ErrorHandler, GeneralScreenForEveryOtherNumber) {
     for (int n : {5, 6, 52, 62, 64, 75, 76}) {
         SCOPED_TRACE(n);
-        const auto r = run(probe({"entry", "err", std::to_string(n)}, "polls 20\nsnap screen\nkey x\n"));
+        const auto r = run(probe({"entry", "err", std::to_string(n)}, "polls 1\nsnap screen\nkey x\n"));
         const auto screen = r.snap_text("screen");
         for (size_t i = 0; i < general_screen.size(); ++i) EXPECT_EQ(row(screen, static_cast<int>(i) + 1), general_screen[i]);
         EXPECT_EQ(row(screen, 13), "Error number: " + std::to_string(n));
@@ -51,7 +51,7 @@ TEST(ErrorHandler, QOrEscapeEndsAnyOtherKeyGoesOn) {
     } cases[] = {{"Q", true}, {"q", true}, {"Esc", true}, {"x", false}, {"Enter", false}, {"Up", false}, {"Space", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        const auto r = run(probe({"entry", "err", "62"}, std::string("polls 20\nkey ") + c.key + "\n"));
+        const auto r = run(probe({"entry", "err", "62"}, std::string("polls 1\nkey ") + c.key + "\n"));
         EXPECT_EQ(continued(r, 62), !c.ends);
         EXPECT_EQ(r.exit_status, c.ends ? 1 : 0);
     }
@@ -98,7 +98,7 @@ TEST(ErrorHandler, MissingFileByContext) {
 
     // Context 1: the no-user-levels line and a key; from then on a missing
     // file of context 0 passes silently, since that flag is never cleared.
-    r = run(probe({"entry", "ctx", "1", "err", "53", "ctx", "0", "err", "53"}, "polls 20\nsnap none\nkey x\n"));
+    r = run(probe({"entry", "ctx", "1", "err", "53", "ctx", "0", "err", "53"}, "polls 1\nsnap none\nkey x\n"));
     EXPECT_EQ(row(r.snap_text("none"), 1), "There are no user levels in the Quill Papers 6 directory. Please press a key...");
     EXPECT_NE(r.stdout_text.find("continued 53\ncontinued 53\n"), std::string::npos);
     EXPECT_FALSE(shows(r.snap_text("final"), "A file is missing"));
@@ -119,7 +119,7 @@ TEST(ErrorHandler, PermissionAndDiskThenTheUnopenedFile) {
         // The failed open is skipped, not repeated: the read that follows
         // meets an unopened file and gets error 52.
         const auto r = run(probe({"entry", "err", std::to_string(c.number), "read"},
-                                 "polls 20\nsnap first\nkey x\npolls 20\nsnap then\nkey x\n"));
+                                 "polls 1\nsnap first\nkey x\npolls 1\nsnap then\nkey x\n"));
         const auto first = r.snap_text("first");
         for (size_t i = 0; i < c.screen.size(); ++i) EXPECT_EQ(row(first, static_cast<int>(i) + 1), c.screen[i]);
         EXPECT_TRUE(continued(r, c.number));

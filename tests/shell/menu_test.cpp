@@ -17,8 +17,11 @@ const std::string at_menu = "polls 300\n";
 
 enum class Lands { instructions, information, credits, world_map, user_levels, menu };
 
+// Where the menu led, from a snapshot taken after the choice (or the last
+// screen, when the choice ended the program first).
 Lands where(const qp6test::HarnessResult& r, const std::string& snap) {
-    const auto screen = r.snap_text(snap);
+    auto screen = r.snap_text(snap);
+    if (screen.empty()) screen = r.snap_text("final");
     const auto modes = events(r, "mode");
     if (row(screen, 1).find("The Quill Papers 6 - version 1.1") != std::string::npos) return Lands::credits;
     if (row(screen, 1).find("THE QUILL PAPERS 6") == 0 && shelltest::cells(screen, 1, 68, 11) == "version 1.1")
@@ -62,7 +65,7 @@ TEST(MainMenu, KeysInEitherCase) {
     };
     for (const auto& c : cases) {
         shelltest::GameRun g;
-        g.script = at_menu + "key " + c.key + "\npolls 100\nsnap after\n";
+        g.script = at_menu + "key " + c.key + "\nwait 500\nsnap after\n";
         const auto r = run(g);
         SCOPED_TRACE(c.key);
         EXPECT_EQ(static_cast<int>(where(r, "after")), static_cast<int>(c.lands));
@@ -84,7 +87,7 @@ TEST(MainMenu, ClicksOnFramesAndBetweenButtons) {
     for (const auto& c : cases) {
         shelltest::GameRun g;
         g.script = at_menu + "mouse " + std::to_string(c.x) + " " + std::to_string(c.y) +
-                   "\ndown left\npolls 5\nup left\npolls 100\nsnap after\n";
+                   "\ndown left\nwait 50\nup left\nwait 500\nsnap after\n";
         const auto r = run(g);
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(static_cast<int>(where(r, "after")), static_cast<int>(c.lands));
@@ -93,7 +96,7 @@ TEST(MainMenu, ClicksOnFramesAndBetweenButtons) {
 
 TEST(MainMenu, HeldButtonActsAtTheRelease) {
     shelltest::GameRun g;
-    g.script = at_menu + "mouse 240 16\ndown left\npolls 100\nsnap held\nup left\npolls 100\nsnap released\n";
+    g.script = at_menu + "mouse 240 16\ndown left\nwait 300\nsnap held\nup left\nwait 500\nsnap released\n";
     const auto r = run(g);
     EXPECT_EQ(static_cast<int>(where(r, "held")), static_cast<int>(Lands::menu));
     EXPECT_EQ(static_cast<int>(where(r, "released")), static_cast<int>(Lands::instructions));
@@ -102,7 +105,7 @@ TEST(MainMenu, HeldButtonActsAtTheRelease) {
 TEST(MainMenu, KeyboardAloneWithoutAMouse) {
     shelltest::GameRun g;
     g.env = {{"QP6_NO_MOUSE", "1"}};
-    g.script = at_menu + "mouse 240 16\ndown left\npolls 50\nup left\npolls 50\nsnap clicked\nkey n\npolls 100\nsnap keyed\n";
+    g.script = at_menu + "mouse 240 16\ndown left\nwait 50\nup left\nwait 500\nsnap clicked\nkey n\nwait 500\nsnap keyed\n";
     const auto r = run(g);
     EXPECT_EQ(static_cast<int>(where(r, "clicked")), static_cast<int>(Lands::menu));
     EXPECT_EQ(static_cast<int>(where(r, "keyed")), static_cast<int>(Lands::information));

@@ -47,7 +47,8 @@ TEST(Music, TuneOnePlaysInOrderAndWrapsToItsStart) {
     const auto ns = notes(r);
     const std::vector<int> one_pass = {C1, D1, E1, D1, C1, F1, G1, D1, C1, G1, C1, G1, B1, F1, G1, D1, C1};
     ASSERT_GE(ns.size(), one_pass.size() + 1);
-    EXPECT_EQ(std::vector<int>(frequencies(ns).begin(), frequencies(ns).begin() + 17), one_pass);
+    const auto hz = frequencies(ns);
+    EXPECT_EQ(std::vector<int>(hz.begin(), hz.begin() + 17), one_pass);
     // Half notes sound for 7/8 of a second; the last token's two quarters for
     // half that; then the prefix sets half notes again for token 1.
     EXPECT_NEAR(ns[0].sounding_ms, 875, 1);

@@ -101,7 +101,7 @@ TEST(TextPages, HeadingsOfTheFirstPages) {
 
 TEST(TextPages, OneClickTurnsOnePageAtItsRelease) {
     shelltest::GameRun g;
-    g.script = at_menu + "key i\npolls 50\nmouse 100 100\ndown left\npolls 100\nsnap held\nup left\npolls 100\nsnap page2\n";
+    g.script = at_menu + "key i\nwait 300\nmouse 100 100\ndown left\nwait 300\nsnap held\nup left\nwait 500\nsnap page2\n";
     const auto r = run(g);
     EXPECT_TRUE(shows(r.snap_text("held"), "Quill Papers 5"));
     const auto page2 = r.snap_text("page2");

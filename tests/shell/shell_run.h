@@ -34,7 +34,7 @@ inline qp6test::HarnessResult run(const GameRun& g) {
     r.files = g.files;
     r.copy_shipped = g.copy_shipped;
     r.env = g.env;
-    r.idle_limit_s = 2;
+    r.idle_limit_s = 10;  // virtual seconds; the title alone takes about four
     return qp6test::run_headless(r);
 }
 

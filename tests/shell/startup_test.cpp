@@ -67,7 +67,7 @@ TEST(CommandLine, CheatPhraseInAnyCaseButNothingAfterIt) {
     for (const TailCase& c : cases) {
         shelltest::GameRun g;
         g.args = c.args;
-        g.script = "polls 50\nsnap first\n" + std::string(c.help ? "key n\nkey x\n" : "") + "polls 200\nkey Esc\n";
+        g.script = "polls 1\nsnap first\n" + std::string(c.help ? "key n\nkey x\n" : "") + "polls 200\nkey Esc\n";
         const auto r = run(g);
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(shows(r.snap_text("first"), cheat_title), c.help);
@@ -87,7 +87,7 @@ TEST(CheatDialog, TakesOnlyYOrNAndEchoesInCapitals) {
     for (const Case& c : cases) {
         shelltest::GameRun g;
         g.args = {"by", "wind", "and", "fire", "now"};
-        g.script = "polls 50\nsnap asked\n" + c.keys + "polls 50\nsnap answered\nkey x\npolls 200\nkey Esc\n";
+        g.script = "polls 1\nsnap asked\n" + c.keys + "wait 500\nsnap answered\nkey x\npolls 300\nkey Esc\n";
         const auto r = run(g);
         SCOPED_TRACE(c.keys);
         const auto asked = r.snap_text("asked");
@@ -108,8 +108,8 @@ TEST(CheatDialog, ShownAgainAtTheRestartAndTheNewAnswerCounts) {
     // First start: Y; the menu; play; quit the map to the menu; the dialog
     // comes again and this time the answer is N.
     g.script =
-        "polls 50\nkey y\nkey x\npolls 300\nkey p\npolls 300\nkey Esc\npolls 100\nsnap again\n"
-        "key n\npolls 50\nsnap second\nkey x\npolls 300\nkey Esc\n";
+        "polls 1\nkey y\nkey x\npolls 300\nkey p\npolls 300\nkey Esc\nwait 500\nsnap again\n"
+        "key n\nwait 500\nsnap second\nkey x\npolls 300\nkey Esc\n";
     const auto r = run(g);
     EXPECT_EQ(row(r.snap_text("again"), 1), cheat_title);
     const auto second = r.snap_text("second");
@@ -145,9 +145,9 @@ TEST(Configuration, ValuesAsRead) {
         {"2.5\r\n0.5\r\n", "effects=2 music=0", ""},  // rounded, halves to even
         // One value only: input past end (general screen); going on keeps
         // music at its value before the read.
-        {"2\r\n", "effects=2 music=7", "polls 20\nsnap short\nkey x\n"},
+        {"2\r\n", "effects=2 music=7", "polls 1\nsnap short\nkey x\n"},
         // Too big for a 16-bit setting: overflow, the setting keeps its value.
-        {"99999,1\r\n", "effects=9 music=1", "polls 20\nsnap big\nkey x\n"},
+        {"99999,1\r\n", "effects=9 music=1", "polls 1\nsnap big\nkey x\n"},
     };
     for (const Case& c : cases) {
         auto g = shelltest::probe({"entry", "effects", "9", "music", "7", "config", "show"}, c.script);
@@ -155,8 +155,12 @@ TEST(Configuration, ValuesAsRead) {
         const auto r = run(g);
         SCOPED_TRACE(c.file);
         EXPECT_NE(r.stdout_text.find(c.shown), std::string::npos) << r.stdout_text;
-        if (c.file == "2\r\n") EXPECT_EQ(row(r.snap_text("short"), 13), "Error number: 62");
-        if (c.file == "99999,1\r\n") EXPECT_EQ(row(r.snap_text("big"), 13), "Error number: 6");
+        if (c.file == "2\r\n") {
+            EXPECT_EQ(row(r.snap_text("short"), 13), "Error number: 62");
+        }
+        if (c.file == "99999,1\r\n") {
+            EXPECT_EQ(row(r.snap_text("big"), 13), "Error number: 6");
+        }
     }
 }
 
@@ -176,7 +180,10 @@ TEST(Loading, MissingSpriteFileLeavesTheTitleAndPrintsInColourFifteen) {
     g.copy_shipped = {"levels.qp6", "MAP.QP6"};
     const auto r = run(g);
     EXPECT_EQ(r.exit_status, 1);
-    EXPECT_TRUE(shows(r.snap_text("final"), "A file is missing from THE QUILL PAPERS"));
+    // Printed from where the title left the cursor, so the first line wraps.
+    const auto screen = r.snap_text("final");
+    EXPECT_TRUE(shows(screen, "Back to EarthA file is missi"));
+    EXPECT_EQ(row(screen, 19), "6. If this game is on your hard drive");
     // Not cleared: the logo (colour 253) is still in screen memory; the text
     // is in colour 15, whose palette entry stays black (not reset to white).
     const auto pixels = r.snap_idx("final");
