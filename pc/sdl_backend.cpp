@@ -36,6 +36,7 @@ struct WindowState {
     bool blink_on = true;
     PointerView pointer;
     int texture_w = 0, texture_h = 0;
+    int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
 };
 
 bool same_pointer(const PointerView& a, const PointerView& b) {
@@ -95,9 +96,17 @@ private:
         case SDL_TEXTINPUT:
             for (char c : sdl::keys_for_text(e.text.text)) key(std::string(1, c));
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: mouse(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: mouse(); break;
+        case SDL_MOUSEBUTTONUP: {
+            int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                state_.buttons |= bit;
+            else
+                state_.buttons &= ~bit;
+            mouse(e.button.x, e.button.y);
+            break;
+        }
         default: break;
         }
     }
@@ -122,15 +131,15 @@ private:
         recorder_.key(code, now_ms());
     }
 
-    void mouse() {
-        int wx = 0, wy = 0, ww = 0, wh = 0;
-        Uint32 state = SDL_GetMouseState(&wx, &wy);
+    // The pointer at window point (wx, wy), with the buttons as they now are.
+    void mouse(int wx, int wy) {
+        int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         sdl::Rect r = sdl::letterbox_4x3(ww, wh);
         if (r.w <= 0 || r.h <= 0) return;
         double fx = std::clamp((wx - r.x) / static_cast<double>(r.w), 0.0, 1.0);
         double fy = std::clamp((wy - r.y) / static_cast<double>(r.h), 0.0, 1.0);
-        int buttons = ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0);
+        int buttons = state_.buttons;
         host_mouse(fx, fy, buttons);
         if (recorder_.active()) {
             PointerView p = pointer_view();

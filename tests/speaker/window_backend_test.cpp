@@ -1,0 +1,159 @@
+// The window backend in-process, on SDL's display-less drivers: host events
+// reach the PC's keyboard and mouse, the window's own keys do not, and the
+// speaker's frequencies come out of the audio device as square waves.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "pc/internal.h"
+#include "pc/pc.h"
+
+namespace {
+
+std::unique_ptr<pc::detail::Backend> open_backend(const char* audio_driver) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", audio_driver, 1);
+    unsetenv("QP6_RECORD");
+    return pc::detail::make_sdl_backend("window test", 3, false, 0.25);
+}
+
+void push_key(SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void push_text(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    SDL_PushEvent(&e);
+}
+
+std::vector<std::string> drain_keys() {
+    std::vector<std::string> keys;
+    for (std::string k = pc::inkey(); !k.empty(); k = pc::inkey()) keys.push_back(k);
+    return keys;
+}
+
+TEST(WindowBackend, HostKeysFillTheBufferAndWindowKeysStayOut) {
+    auto backend = open_backend("dummy");
+    ASSERT_TRUE(backend);
+    drain_keys();
+    push_key(SDLK_UP);
+    push_key(SDLK_RETURN, KMOD_LALT);  // fullscreen, not a key
+    push_key(SDLK_F11);                // fullscreen again
+    push_text("q");
+    push_text("Q");
+    push_key(SDLK_F10);
+    push_key(SDLK_RETURN);
+    backend->pump();
+    std::vector<std::string> expected = {std::string("\0H", 2), "q", "Q", std::string("\0D", 2), "\r"};
+    EXPECT_EQ(drain_keys(), expected);
+}
+
+TEST(WindowBackend, ThePointerMapsThroughTheLetterbox) {
+    auto backend = open_backend("dummy");
+    ASSERT_TRUE(backend);
+    pc::mouse(0);
+    struct Case {
+        int wx, wy;  // in the 960 x 720 window
+        int buttons;
+        double fx, fy;
+    } cases[] = {
+        {480, 360, 1, 0.5, 0.5},
+        {0, 0, 0, 0, 0},
+        {959, 719, 2, 959.0 / 960, 719.0 / 720},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        if (c.buttons) {
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = c.buttons == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+            e.button.x = c.wx;
+            e.button.y = c.wy;
+        } else {
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = c.wx;
+            e.button.y = c.wy;
+        }
+        SDL_PushEvent(&e);
+        backend->pump();
+        // what a direct host_mouse of the same fractions gives
+        pc::MouseRegisters got = pc::mouse(3);
+        pc::detail::host_mouse(c.fx, c.fy, got.buttons);
+        pc::MouseRegisters want = pc::mouse(3);
+        EXPECT_EQ(got.x, want.x) << c.wx;
+        EXPECT_EQ(got.y, want.y) << c.wy;
+        EXPECT_EQ(got.buttons & c.buttons, c.buttons) << c.wx;
+    }
+}
+
+struct Segment {
+    double hz;
+    int peak;
+};
+
+// The rising zero crossings per second in each 20 ms of a 48 kHz recording.
+std::vector<Segment> analyse(const std::vector<std::int16_t>& s, int rate) {
+    std::vector<Segment> out;
+    size_t w = static_cast<size_t>(rate / 50);
+    for (size_t i = 0; i + w <= s.size(); i += w) {
+        int rises = 0, peak = 0;
+        for (size_t j = i + 1; j < i + w; ++j) {
+            if (s[j - 1] < 0 && s[j] >= 0) ++rises;
+            peak = std::max(peak, std::abs(static_cast<int>(s[j])));
+        }
+        out.push_back({rises * 50.0, peak});
+    }
+    return out;
+}
+
+TEST(WindowBackend, TheSpeakerSoundsThroughTheAudioDevice) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "qp6-speaker-audio.raw";
+    std::filesystem::remove(file);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        auto backend = open_backend("disk");
+        ASSERT_TRUE(backend);
+        backend->speaker_frequency(1047);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        backend->speaker_frequency(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    std::filesystem::remove(file);
+    auto segments = analyse(samples, 48000);
+    ASSERT_FALSE(segments.empty());
+    bool heard = false;
+    for (const auto& s : segments) {
+        if (std::abs(s.hz - 1050) <= 50) heard = true;
+        // moderate: the default volume keeps well inside the range
+        EXPECT_LE(s.peak, 32767 / 4);
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(segments.back().peak, 0);  // silent again after the stop
+}
+
+TEST(WindowBackend, NoAudioDeviceIsNoError) {
+    auto backend = open_backend("no-such-driver");
+    ASSERT_TRUE(backend);
+    backend->speaker_frequency(440);
+    backend->speaker_frequency(0);
+    backend->pump();
+}
+
+}  // namespace
