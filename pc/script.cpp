@@ -112,8 +112,13 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
         return true;
     }
     if (command == "key") {
+        // The name is the first word, even "#"; a comment may follow it.
         out.kind = K::key;
-        if (args.size() != 1 || (out.text = key_of_name(args[0])).empty())
+        const size_t nb = rest.find_first_not_of(" \t");
+        const size_t ne = nb == std::string::npos ? nb : rest.find_first_of(" \t", nb);
+        const std::string name = nb == std::string::npos ? "" : rest.substr(nb, ne == std::string::npos ? ne : ne - nb);
+        const std::vector<std::string> after = words_of(ne == std::string::npos ? "" : rest.substr(ne));
+        if (name.empty() || !after.empty() || (out.text = key_of_name(name)).empty())
             return why = "unknown key \"" + rest + "\"", false;
         return true;
     }
