@@ -27,6 +27,10 @@ TEST(Endings, LosePageShowsTheScore) {
         EXPECT_EQ(row(page, 4), "");
         EXPECT_EQ(row(page, 5), "What a shame. Try again - you'll know what to do next time!");
         EXPECT_EQ(row(page, 6), "Press a key or click the mouse...");
+        const auto attr = r.snap_attr("lose");
+        EXPECT_EQ(shelltest::attribute(attr, 1, 1) & 0x8F, 0x0C);
+        EXPECT_EQ(shelltest::attribute(attr, 2, 1) & 0x8F, 0x0E);
+        EXPECT_EQ(shelltest::attribute(attr, 5, 1) & 0x8F, 0x0F);
         EXPECT_NE(r.stdout_text.find("restart entry"), std::string::npos);
     }
 }
@@ -45,6 +49,13 @@ TEST(Endings, WinPagesAndTheCheatHint) {
     for (int status_row : {11, 12, 13, 17, 18}) EXPECT_EQ(cells(p1, status_row, 1, 2), "■ ") << status_row;
     for (int indented : {14, 15, 16}) EXPECT_EQ(cells(p1, indented, 1, 2), "  ") << indented;
     EXPECT_EQ(row(p1, 18), "■ Press a key or click mouse button to activate warp....");
+    // Only "You Win!" blinks (yellow); the status lines are steady green.
+    const auto a1 = r.snap_attr("page1");
+    using shelltest::attribute;
+    for (int column = 36; column <= 43; ++column) EXPECT_EQ(attribute(a1, 1, column) & 0x8F, 0x8E) << column;
+    EXPECT_EQ(attribute(a1, 3, 1) & 0x8F, 0x0F);
+    EXPECT_EQ(attribute(a1, 5, 1) & 0x8F, 0x0A);
+    EXPECT_EQ(attribute(a1, 18, 3) & 0x8F, 0x0A);
 
     const auto p2 = r.snap_text("page2");
     EXPECT_EQ(cells(p2, 1, 1, 2), "■ ");

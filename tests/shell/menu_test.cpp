@@ -49,6 +49,25 @@ TEST(MainMenu, DrawsItsButtonsAndTexts) {
     EXPECT_EQ(cells(screen, 5, 3, 18), "THE QUILL PAPERS 6");
     EXPECT_EQ(cells(screen, 6, 8, 11), "version 1.1");
     EXPECT_EQ(row(screen, 22), std::string(8, ' ') + menu_hint);
+
+    // White on green; the letter after "!" in light green; the letter before
+    // it (the "I" of "Information") in the colour of the call.
+    const auto attr = r.snap_attr("menu");
+    using shelltest::attribute;
+    EXPECT_EQ(attribute(attr, 3, 34), 0x2A);  // I of Instructions
+    EXPECT_EQ(attribute(attr, 3, 35), 0x2F);
+    EXPECT_EQ(attribute(attr, 9, 35), 0x2F);  // I of Information
+    EXPECT_EQ(attribute(attr, 9, 36), 0x2A);  // n
+    EXPECT_EQ(attribute(attr, 9, 37), 0x2F);
+    EXPECT_EQ(attribute(attr, 19, 5), 0x2F);  // P of Play User Level
+    EXPECT_EQ(attribute(attr, 19, 10), 0x2A);  // U
+    EXPECT_EQ(attribute(attr, 2, 30), 0x2F);  // frame
+    EXPECT_EQ(attribute(attr, 5, 3), 0x2A);   // THE QUILL PAPERS 6
+    EXPECT_EQ(attribute(attr, 6, 8), 0x28);   // version 1.1
+    EXPECT_EQ(attribute(attr, 9, 3), 0x2E);   // the credit line
+    EXPECT_EQ(attribute(attr, 10, 3), 0x21);  // the maker's notice
+    EXPECT_EQ(attribute(attr, 5, 53), 0x2E);  // contact heading
+    EXPECT_EQ(attribute(attr, 7, 53), 0x2F);
 }
 
 TEST(MainMenu, KeysInEitherCase) {

@@ -118,6 +118,13 @@ TEST(Credits, RedBarWithTheCentredTitle) {
     const int column = 40 - static_cast<int>(bar.size()) / 2;  // 54 characters: no half to round
     EXPECT_EQ(shelltest::cells(screen, 1, column, static_cast<int>(bar.size())), bar);
     EXPECT_EQ(row(screen, 3), "Credits:");
+    // White on red across the whole first row, white on blue below, the
+    // headings in light green.
+    const auto attr = r.snap_attr("final");
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(shelltest::attribute(attr, 1, column), 0x4F) << column;
+    EXPECT_EQ(shelltest::attribute(attr, 3, 1), 0x1A);
+    EXPECT_EQ(shelltest::attribute(attr, 4, 1), 0x1F);
+    EXPECT_EQ(shelltest::attribute(attr, 25, 80) >> 4, 1);
 }
 
 }  // namespace

@@ -75,6 +75,17 @@ inline std::string cells(const std::vector<std::string>& lines, int row_number, 
     return out;
 }
 
+// The attribute byte of a text-mode cell (row, column 1-based) of a
+// snapshot's .attr lines: background in the high nibble (bit 7 blinking),
+// foreground in the low one. -1 outside the screen.
+inline int attribute(const std::vector<std::string>& attr_lines, int row_number, int column) {
+    if (row_number < 1 || static_cast<size_t>(row_number) > attr_lines.size()) return -1;
+    const std::string& line = attr_lines[static_cast<size_t>(row_number - 1)];
+    const size_t at = static_cast<size_t>(column - 1) * 2;
+    if (column < 1 || at + 2 > line.size()) return -1;
+    return std::stoi(line.substr(at, 2), nullptr, 16);
+}
+
 inline bool shows(const std::vector<std::string>& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
