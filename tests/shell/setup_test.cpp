@@ -50,3 +50,29 @@ TEST(Setup, EscapeLeavesTheFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Setup, FromTheMenuThenTheFileIsReadAgain) {
+    shelltest::GameRun g;
+    g.files["child.txt"] = "polls 1\nkey n\nkey y\nkey x\n";
+    g.env = {{"QP6_SHELL_SCRIPT", "child.txt"}};
+    g.script = "polls 300\nkey r\npolls 300\nsnap menu\nkey p\nwait 3000\nkey Esc\npolls 300\nkey Esc\n";
+    const auto r = run(g);
+    EXPECT_EQ(r.file("QUILPAP6.CFG"), "2\r\n1\r\n");
+    EXPECT_TRUE(shows(r.snap_text("menu"), "Click a button using the mouse"));
+    bool ran = false;
+    for (const auto& line : r.trace) ran = ran || line.find(" shell SETUP") != std::string::npos;
+    EXPECT_TRUE(ran);
+}
+
+TEST(Setup, MissingProgramStillRereadsTheFile) {
+    // The probe's directory holds no setup program: the shell reports it and
+    // the settings come from the file all the same.
+    auto g = shelltest::probe({"entry", "effects", "9", "music", "9", "setup", "show"});
+    g.files = {{"QUILPAP6.CFG", "2,0\r\n"}};
+    const auto r = run(g);
+    EXPECT_NE(r.stdout_text.find("effects=2 music=0"), std::string::npos) << r.stdout_text;
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 //   S map|level / M map|level   the two keys
 //   key              wait for one key (lets the clock and the music run)
 //   config           read QUILPAP6.CFG
+//   setup            run the setup program and read the file again
 //   lives N          set the lives
 //   show             print "effects=E music=M" on stdout
 //   lose N / win     set score N and show an ending, then the restart loop
@@ -50,6 +51,8 @@ void probe() {
             const int n = next_int();
             pc::raise_error(n);
             report("continued " + std::to_string(n));
+        } else if (w == "setup") {
+            qp6::run_setup();
         } else if (w == "config") {
             qp6::read_configuration();
         } else if (w == "lives") {
