@@ -1,0 +1,288 @@
+// DOS files: case-blind names, CR LF lines, whole-line and list-item reading,
+// the error numbers of every failure, atomic writes, listings, directories,
+// drives and outside commands.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/pc/pc_fixture.h"
+
+namespace {
+
+using pctest::run_program;
+namespace fs = std::filesystem;
+
+class Files : public pctest::InScratchDir {};
+
+std::vector<std::string> items_of(const std::string& bytes, int count) {
+    std::vector<std::string> items;
+    std::ofstream("ITEMS.TXT", std::ios::binary) << bytes;
+    run_program([&] {
+        pc::open(1, "ITEMS.TXT", pc::OpenMode::input);
+        for (int i = 0; i < count; ++i) {
+            std::string item = "(kept)";
+            pc::read_file_item(1, item);
+            items.push_back(item);
+        }
+        pc::close(1);
+    });
+    return items;
+}
+
+TEST_F(Files, ListItems) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"comma and line end", "2,1\r\n", {"2", "1"}},
+        {"one per line", "2\r\n1\r\n", {"2", "1"}},
+        {"leading blanks skipped", "   a ,  b\r\n", {"a", "b"}},
+        {"quoted runs over commas", "\"a, b\",c\r\n", {"a, b", "c"}},
+        {"quoted keeps leading blanks", "\"  x\"\r\n", {"  x"}},
+        {"quoted runs across line ends", std::string("\"a\nb\rc\r\nd\"\r\nnext\r\n"), {"a\nb\rc\r\nd", "next"}},
+        {"after a quote, up to the comma is dropped", "\"q\"zz,r\r\n", {"q", "r"}},
+        {"empty line is an empty item", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"unix line ends", "a\nb\n", {"a", "b"}},
+        {"past the end keeps the old value", "a\r\n", {"a", "(kept)"}},
+        {"ctrl-z ends the file", "a\r\n\x1a" "b\r\n", {"a", "(kept)"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(items_of(c.bytes, static_cast<int>(c.items.size())), c.items) << c.name;
+}
+
+TEST_F(Files, WholeLinesKeepBlanksCommasAndQuotes) {
+    write("LINES.TXT", std::string(" a, \"b\"\r\nsecond\rhalf\r\nlast"));
+    std::vector<std::string> lines;
+    std::vector<bool> at_end;
+    auto out = run_program([&] {
+        pc::open(3, "lines.txt", pc::OpenMode::input);
+        std::string l;
+        while (!pc::eof(3)) {
+            pc::read_file_line(3, l);
+            lines.push_back(l);
+        }
+        EXPECT_FALSE(pc::read_file_line(3, l));
+        EXPECT_EQ(l, "last");
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{" a, \"b\"", "second\rhalf", "last"}));
+    EXPECT_EQ(out.errors, (std::vector<int>{62}));
+}
+
+TEST_F(Files, NumbersReadAsItems) {
+    write("QUILPAP6.CFG", "2,1\r\n x7\r\n");
+    double a = -1, b = -1, c = -1;
+    run_program([&] {
+        pc::open(1, "quilpap6.cfg", pc::OpenMode::input);
+        pc::read_file_number(1, a);
+        pc::read_file_number(1, b);
+        pc::read_file_number(1, c);
+    });
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 0);
+}
+
+TEST_F(Files, NamesMatchWithoutRegardToCase) {
+    write("quilpap6.cfg", "1\r\n");
+    fs::create_directory("Levels");
+    write("Levels/Tree.Pic", "x\r\n");
+    run_program([] {
+        std::string l;
+        EXPECT_TRUE(pc::open(1, "QUILPAP6.CFG", pc::OpenMode::input));
+        EXPECT_TRUE(pc::read_file_line(1, l));
+        EXPECT_EQ(l, "1");
+        pc::close(1);
+        EXPECT_TRUE(pc::open(2, "LEVELS\\TREE.PIC", pc::OpenMode::input));
+        pc::close(2);
+        EXPECT_TRUE(pc::open(2, "c:levels/tree.pic", pc::OpenMode::input));
+        pc::close(2);
+        // Creating under another case replaces the file that is there.
+        EXPECT_TRUE(pc::open(3, "QuilPap6.Cfg", pc::OpenMode::output));
+        pc::write_file(3, "2");
+        pc::write_file(3, "1", false);
+        pc::close(3);
+        EXPECT_TRUE(pc::open(3, "QUILPAP6.CFG", pc::OpenMode::append));
+        pc::write_file(3, ",0");
+        pc::close(3);
+    });
+    EXPECT_EQ(read("quilpap6.cfg"), "2\r\n1,0\r\n");
+    EXPECT_FALSE(fs::exists("QuilPap6.Cfg"));
+}
+
+TEST_F(Files, FailuresGiveTheirErrorNumbers) {
+    write("READONLY.TXT", "x");
+    ::chmod("READONLY.TXT", 0444);
+    fs::create_directory("SUB");
+    struct Case {
+        const char* what;
+        std::function<void()> op;
+        int error;
+    };
+    const bool root = ::geteuid() == 0;  // root writes anything
+    const Case cases[] = {
+        {"missing file", [] { pc::open(1, "NOPE.TXT", pc::OpenMode::input); }, 53},
+        {"missing directory", [] { pc::open(1, "NODIR\\A.TXT", pc::OpenMode::output); }, 76},
+        {"missing directory for reading", [] { pc::open(1, "NODIR\\A.TXT", pc::OpenMode::input); }, 76},
+        {"bad name", [] { pc::open(1, "A*B", pc::OpenMode::output); }, 64},
+        {"empty name", [] { pc::open(1, "", pc::OpenMode::input); }, 64},
+        {"control character", [] { pc::open(1, std::string("A\x01"), pc::OpenMode::output); }, 64},
+        {"directory as file", [] { pc::open(1, "SUB", pc::OpenMode::input); }, 75},
+        {"other drive", [] { pc::open(1, "A:FILE.TXT", pc::OpenMode::input); }, 71},
+        {"file number 0", [] { pc::open(0, "READONLY.TXT", pc::OpenMode::input); }, 52},
+        {"file number 16", [] { pc::open(16, "READONLY.TXT", pc::OpenMode::input); }, 52},
+        {"read unopened", [] { std::string s; pc::read_file_line(4, s); }, 52},
+        {"item unopened", [] { std::string s; pc::read_file_item(4, s); }, 52},
+        {"eof unopened", [] { pc::eof(4); }, 52},
+        {"write unopened", [] { pc::write_file(4, "x"); }, 52},
+        {"read past end", [] { std::string s; pc::open(1, "READONLY.TXT", pc::OpenMode::input); pc::read_file_line(1, s); pc::read_file_line(1, s); }, 62},
+        {"no such directory", [] { pc::change_directory("NOWHERE"); }, 76},
+        {"listing matches nothing", [] { pc::files("*.LEV"); }, 53},
+        {"drive without a disk", [] { pc::change_drive('A'); }, 71},
+        {"not a drive letter", [] { pc::change_drive('1'); }, 5},
+    };
+    for (const auto& c : cases) {
+        auto out = run_program(c.op);
+        ASSERT_FALSE(out.errors.empty()) << c.what;
+        EXPECT_EQ(out.errors.back(), c.error) << c.what;
+    }
+    if (!root) {
+        auto out = run_program([] { pc::open(1, "READONLY.TXT", pc::OpenMode::output); });
+        EXPECT_EQ(out.errors, (std::vector<int>{70}));
+    }
+}
+
+TEST_F(Files, AFailedOpenLeavesTheNumberFreeAndAnOpenNumberCannotBeReused) {
+    write("A.TXT", "a\r\n");
+    auto out = run_program([] {
+        EXPECT_FALSE(pc::open(1, "MISSING", pc::OpenMode::input));
+        EXPECT_TRUE(pc::open(1, "A.TXT", pc::OpenMode::input));
+        EXPECT_FALSE(pc::open(1, "A.TXT", pc::OpenMode::input));
+        std::string l;
+        EXPECT_TRUE(pc::read_file_line(1, l));
+        EXPECT_EQ(l, "a");
+        pc::close(1);
+        pc::close(1);  // closing twice does nothing
+    });
+    EXPECT_EQ(out.errors, (std::vector<int>{53, 55}));
+}
+
+TEST_F(Files, UnreadableAndBinaryFilesNeverCrash) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 255);
+    write("BIN.DAT", binary);
+    run_program([] {
+        pc::open(1, "BIN.DAT", pc::OpenMode::input);
+        std::string s;
+        double d;
+        for (int i = 0; i < 5000 && !pc::eof(1); ++i) {
+            if (i % 3 == 0) pc::read_file_line(1, s);
+            if (i % 3 == 1) pc::read_file_item(1, s);
+            if (i % 3 == 2) pc::read_file_number(1, d);
+        }
+        pc::close(1);
+    });
+}
+
+TEST_F(Files, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+    write("level.lev", "old\r\n");
+    auto out = run_program([] {
+        EXPECT_TRUE(pc::write_file_atomic("LEVEL.LEV", {"row1", "row2"}));
+        EXPECT_FALSE(pc::write_file_atomic("NODIR\\X.LEV", {"a"}));
+    });
+    EXPECT_EQ(read("level.lev"), "row1\r\nrow2\r\n");
+    EXPECT_EQ(out.errors, (std::vector<int>{76}));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string>{"level.lev"}));  // no temporary left behind
+}
+
+TEST_F(Files, ShippedFilesAreFoundInTheCurrentDirectoryFirst) {
+    write("local.dat", "here\r\n");
+    auto out = run_program([] {
+        std::string l;
+        EXPECT_TRUE(pc::open_shipped(1, "LOCAL.DAT"));
+        pc::read_file_line(1, l);
+        EXPECT_EQ(l, "here");
+        pc::close(1);
+        EXPECT_FALSE(pc::open_shipped(1, "NOT-SHIPPED.DAT"));
+    });
+    EXPECT_EQ(out.errors, (std::vector<int>{53}));
+}
+
+TEST_F(Files, MatchingNamesAndSubdirectories) {
+    for (const char* n : {"b.lev", "A.LEV", "c.Lev", "d.pic", "e.lev.bak", ".hidden.lev"}) write(n, "x");
+    fs::create_directory("Zeta");
+    fs::create_directory("alpha");
+    run_program([] {
+        EXPECT_EQ(pc::matching_files("*.LEV"), (std::vector<std::string>{"A.LEV", "b.lev", "c.Lev"}));
+        EXPECT_EQ(pc::matching_files("?.pic"), (std::vector<std::string>{"d.pic"}));
+        EXPECT_EQ(pc::matching_files("*.TXT"), (std::vector<std::string>{}));
+        EXPECT_EQ(pc::subdirectories(), (std::vector<std::string>{"..", "alpha", "Zeta"}));
+    });
+}
+
+TEST_F(Files, ListingShowsTheDirectoryTheNamesAndTheFreeSpace) {
+    for (const char* n : {"one.lev", "TWO.LEV", "three.lev", "four.lev", "five.lev"}) write(n, "x");
+    run_program([] {
+        pc::files("*.LEV");
+        auto row = [](int r) {
+            std::string s;
+            for (int c = 1; c <= 80; ++c) s += static_cast<char>(pc::text_cell(r, c).code);
+            return s.substr(0, s.find_last_not_of(' ') + 1);
+        };
+        EXPECT_EQ(row(1), pc::current_directory());
+        EXPECT_EQ(row(2), "FIVE    .LEV      FOUR    .LEV      ONE     .LEV      THREE   .LEV");
+        EXPECT_EQ(row(3), "TWO     .LEV");
+        EXPECT_NE(row(4).find(" Bytes free"), std::string::npos);
+        EXPECT_EQ(row(4)[0], ' ');
+    });
+}
+
+TEST_F(Files, ChangeDirectoryCaseBlindAndDotDot) {
+    fs::create_directories("Games/Qp6");
+    const std::string here = fs::current_path().string();
+    run_program([&] {
+        pc::change_directory("GAMES\\QP6");
+        EXPECT_EQ(fs::current_path(), fs::path(here) / "Games" / "Qp6");
+        std::string want = "C:" + here + "\\GAMES\\QP6";
+        for (char& c : want) {
+            if (c == '/') c = '\\';
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        EXPECT_EQ(pc::current_directory(), want);
+        pc::change_directory("..");
+        pc::change_directory("..");
+        EXPECT_EQ(fs::current_path(), fs::path(here));
+        pc::change_drive('c');  // the one drive: stays where it is
+        EXPECT_EQ(fs::current_path(), fs::path(here));
+    });
+}
+
+TEST_F(Files, ShellReportsAMissingCommandAndRunsOneBesideUs) {
+    write("setup", "#!/bin/sh\necho \"2\r\n1\r\" > QUILPAP6.CFG\n");
+    ::chmod("setup", 0755);
+    int bad = 0;
+    auto out = run_program([&] {
+        pc::shell("NOSUCHPROGRAM");
+        pc::shell("SETUP");
+        pc::shell("echo hi > x");  // never through a command interpreter
+        pc::shell("../setup");
+        for (int r = 1; r <= 25; ++r) {
+            std::string row;
+            for (int c = 1; c <= 24; ++c) row += static_cast<char>(pc::text_cell(r, c).code);
+            bad += row == "Bad command or file name";
+        }
+    });
+    EXPECT_EQ(bad, 3);
+    EXPECT_FALSE(fs::exists("x"));
+    EXPECT_EQ(read("QUILPAP6.CFG"), "2\r\n1\r\n");
+    std::vector<std::string> shells;
+    for (const auto& l : out.trace)
+        if (l.find(" shell ") != std::string::npos) shells.push_back(l.substr(l.find(' ') + 1));
+    EXPECT_EQ(shells, (std::vector<std::string>{"shell NOSUCHPROGRAM", "shell SETUP", "shell echo hi > x", "shell ../setup"}));
+}
+
+}  // namespace
