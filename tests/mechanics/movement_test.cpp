@@ -18,6 +18,8 @@ struct MoveCase {
     std::optional<std::vector<int>> tones;  // checked when given
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 class MoveTable : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveTable, EndsInCellAndPose) {
@@ -27,7 +29,9 @@ TEST_P(MoveTable, EndsInCellAndPose) {
     EXPECT_EQ(play.x(), c.x);
     EXPECT_EQ(play.y(), c.y);
     EXPECT_EQ(play.pose(), c.pose);
-    if (c.tones) EXPECT_EQ(play.fx.tones(), *c.tones);
+    if (c.tones) {
+        EXPECT_EQ(play.fx.tones(), *c.tones);
+    }
     EXPECT_FALSE(play.state.died);
 }
 
