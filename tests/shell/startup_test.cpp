@@ -117,6 +117,46 @@ TEST(CheatDialog, ShownAgainAtTheRestartAndTheNewAnswerCounts) {
     EXPECT_FALSE(shows(second, "You will see disappearing bricks"));
 }
 
+// The rows of a small user level, as the level editor writes them.
+std::string user_level_file() {
+    std::string rows;
+    rows += "####################\r\n";
+    for (int r = 2; r <= 7; ++r) rows += "#                  #\r\n";
+    rows += "#m  %           o e#\r\n";
+    rows += "####################\r\n";
+    return rows + "\r\n";
+}
+
+TEST(CommandLine, UserLevelPlaysAtOnceAndEndsTheProgram) {
+    const std::vector<std::string> tails[] = {
+        {"/userlevel", "mine.lev"},
+        {"/USERLEVEL", "MINE.LEV"},
+        {"/USERLEVELxmine.lev"},  // the eleventh character is dropped, whatever it is
+    };
+    for (const auto& args : tails) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        shelltest::GameRun g;
+        g.args = args;
+        g.files["mine.lev"] = user_level_file();
+        g.script = "wait 6000\nkey Esc\n";
+        const auto r = run(g);
+        EXPECT_EQ(r.exit_status, 0);
+        // Graphics for the title, graphics for the level, text at the end: the
+        // menu (a text screen) never came in between.
+        EXPECT_EQ(events(r, "mode"), (std::vector<std::string>{"mode graphics", "mode graphics", "mode text"}));
+    }
+}
+
+TEST(CommandLine, UserLevelWithoutANameIsErrorFive) {
+    shelltest::GameRun g;
+    g.args = {"/userlevel"};
+    g.script = "polls 1\nsnap error\nkey x\npolls 300\nsnap menu\nkey Esc\n";
+    const auto r = run(g);
+    EXPECT_EQ(row(r.snap_text("error"), 13), "Error number: 5");
+    EXPECT_TRUE(shows(r.snap_text("menu"), menu_hint));
+    EXPECT_EQ(r.exit_status, 0);
+}
+
 TEST(Configuration, MissingAtEntryEndsInTextMode) {
     shelltest::GameRun g;
     g.files.clear();
