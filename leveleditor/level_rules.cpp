@@ -12,7 +12,7 @@ void new_level(Grid& grid, UserArtNames& names) {
     for (int r = 1; r <= grid_rows; ++r) {
         for (int c = 1; c <= grid_columns; ++c) {
             bool border = r == grid_rows || c == 1 || c == grid_columns;
-            grid.at(c, r) = border ? '#' : ' ';
+            grid.at(c, r) = static_cast<TileCode>(border ? '#' : ' ');
         }
     }
     for (auto& name : names) name.clear();

@@ -486,6 +486,12 @@ TEST(Tileplan, OtherErrorsShowTheirNumberAndEnd) {
     EXPECT_EQ(blocked.exit_status, 1);
     EXPECT_TRUE(shows(blocked.snap_text("final"), "ERROR: Error number"));
     EXPECT_EQ(blocked.file("BLOCKED.LEV/inside"), "kept");
+    // Fewer than 35 pictures: the error ends the program before the menu.
+    std::string ten_pictures = fixture_sprites().substr(0, 10 * 322);
+    HarnessResult sprites = run_tileplan(snap("start"), {{"sprites.qp6", ten_pictures}});
+    EXPECT_EQ(sprites.exit_status, 1);
+    EXPECT_TRUE(shows(sprites.snap_text("final"), "ERROR: Error number 62 "));
+    EXPECT_FALSE(shows(sprites.snap_text("final"), "Choose an option:"));
 }
 
 }  // namespace
