@@ -69,6 +69,21 @@ TEST(DisappearingLadder, WalkingIntoOneInTheBottomRowIsRefused) {
     EXPECT_EQ(play.y(), 9);
 }
 
+TEST(DisappearingLadder, DroppingThroughOneIntoATeleportErasesNothingElse) {
+    Play play({"fm", "U#   U", "######"});
+    play.step('l');
+    EXPECT_EQ(play.x(), 6);
+    EXPECT_EQ(play.y(), 2);
+    EXPECT_EQ(play.at(1, 1), 'f');  // the landing went on through the teleport
+    for (const Event& e : play.fx.events) {
+        if (e.kind == Event::draw && e.a == sprite::empty) {
+            EXPECT_EQ(e.x, 2);  // only the start cell is erased
+            EXPECT_EQ(e.y, 1);
+        }
+    }
+    EXPECT_FALSE(play.state.flags.ladder_vanished);
+}
+
 TEST(CrumblingBridge, ThreeCellsCrumbleBehindTheFigureAndTheWayBackFalls) {
     Play play({"m    ", "#---#", "#   #", "#####"});
     play.step('r');
