@@ -125,13 +125,14 @@ std::string wait_key() {
     std::string key;
     take_key(key);  // a read that waits counts once, when it starts
     while (key.empty()) {
-        idle_wait();
-        detail::service();
-        script_point();
+        script_point();  // a `polls` line may answer at once
         if (!input().keys.empty()) {
             key = std::move(input().keys.front());
             input().keys.pop_front();
+            break;
         }
+        idle_wait();
+        detail::service();
     }
     return key;
 }

@@ -1,0 +1,109 @@
+// End to end through the headless harness: a tiny program run in a scratch
+// directory with a script, judged by its snapshots, trace and exit status.
+#include <gtest/gtest.h>
+
+#include "tests/support/harness_run.h"
+
+namespace {
+
+qp6test::HarnessRun demo(const std::string& script, std::vector<std::string> args = {}) {
+    qp6test::HarnessRun run;
+    run.program = QP6_DEMO_PROGRAM;
+    run.args = std::move(args);
+    run.script = script;
+    return run;
+}
+
+std::string trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+
+TEST(Harness, RunsAProgramAndKeepsItsSnapshotsAndTrace) {
+    auto r = qp6test::run_headless(demo("polls 1\nline Bob\nsnap typed\nkey x\nwait 45\nsnap pause\n", {"7"}));
+    EXPECT_EQ(r.exit_status, 7);
+    // Text mode: 25 lines of 80, and the attributes of yellow on blue.
+    const auto typed = r.snap_text("typed");
+    ASSERT_EQ(typed.size(), 25u);
+    EXPECT_EQ(typed[0].size(), 80u);
+    EXPECT_EQ(trimmed(typed[0]), "Demo 7");
+    EXPECT_EQ(trimmed(typed[1]), "Name?");  // the keys are not read yet
+    EXPECT_EQ(r.snap_attr("typed")[0].substr(0, 4), "1E1E");
+    // Graphics, in the middle of the step delay: the status text and the box.
+    const auto grid = r.snap_text("pause");
+    ASSERT_EQ(grid.size(), 25u);
+    EXPECT_EQ(grid[23], " Score 42" + std::string(31, ' '));
+    const auto idx = r.snap_idx("pause");
+    ASSERT_EQ(idx.size(), 64000u);
+    EXPECT_EQ(idx[0], 5);
+    EXPECT_EQ(idx[320 * 100 + 160], 0);
+    // The final screen is written when the program ends.
+    EXPECT_EQ(r.snap_text("final")[23], grid[23]);
+    ASSERT_GE(r.trace.size(), 4u);
+    EXPECT_EQ(r.trace[0].substr(r.trace[0].find(' ')), " mode graphics");
+    EXPECT_EQ(r.trace[1].substr(r.trace[1].find(' ')), " palette 5 63 32 0");
+    EXPECT_EQ(r.trace.back().substr(r.trace.back().find(' ')), " exit 7");
+}
+
+TEST(Harness, TheTraceTimesComeFromTheVirtualClock) {
+    const std::string script = "polls 1\nline A\nwait 100\nkey z\n";
+    auto a = qp6test::run_headless(demo(script));
+    auto b = qp6test::run_headless(demo(script));
+    EXPECT_EQ(a.trace, b.trace);
+    ASSERT_FALSE(a.trace.empty());
+    // The name is answered at once, the key comes 100 ms later, and the
+    // mode switch follows it.
+    EXPECT_EQ(a.trace[0], "100 mode graphics");
+}
+
+TEST(Harness, BadScriptLinesStopTheRunNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"key a\njump 3\n", "line 2"},     {"key Nonsense\n", "line 1"}, {"wait soon\n", "line 1"},
+        {"# c\n\nmouse 1\n", "line 3"},   {"down middle\n", "line 1"}, {"snap ../x\n", "line 1"},
+    };
+    for (const auto& c : cases) {
+        auto r = qp6test::run_headless(demo(c.script));
+        EXPECT_EQ(r.exit_status, 2) << c.script;
+        EXPECT_NE(r.stderr_text.find(c.says), std::string::npos) << r.stderr_text;
+        EXPECT_TRUE(r.trace.empty());  // the program never started
+    }
+}
+
+TEST(Harness, AnIdleProgramIsEndedWithStatusThree) {
+    auto waiting = demo("");  // waits for a name that never comes
+    waiting.idle_limit_s = 2;
+    auto r = qp6test::run_headless(waiting);
+    EXPECT_EQ(r.exit_status, 3);
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.trace.back(), "2000 exit 3");
+    EXPECT_EQ(trimmed(r.snap_text("final")[1]), "Name?");
+
+    auto spinning = demo("line x\nkey y\n", {"99"});
+    spinning.idle_limit_s = 1;
+    EXPECT_EQ(qp6test::run_headless(spinning).exit_status, 3);
+}
+
+TEST(Harness, QuitEndsTheProgramAsClosingTheWindow) {
+    auto r = qp6test::run_headless(demo("polls 1\nquit\n"));
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.trace.back(), "1 exit 0");
+}
+
+TEST(Harness, ClockStartsAtQp6Clock) {
+    auto run = demo("line x\nkey y\n");
+    run.env["QP6_CLOCK"] = "25:00:00";
+    EXPECT_EQ(qp6test::run_headless(run).exit_status, 2);
+}
+
+TEST(Harness, PlatformOptionsNeverReachTheCommandTail) {
+    auto r = qp6test::run_headless(demo("line x\nkey y\n", {"--step-delay=10", "--no-mouse", "/USERLEVEL", "A.LEV"}));
+    EXPECT_EQ(trimmed(r.snap_text("final")[0]), "");  // graphics: grid row 1 is empty
+    auto text = qp6test::run_headless(demo("snap s\n", {"--scale=2", "/?"}));
+    EXPECT_EQ(trimmed(text.snap_text("s")[0]), "Demo /?");
+    auto bad = qp6test::run_headless(demo("", {"--volume=loud"}));
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_NE(bad.stderr_text.find("volume"), std::string::npos);
+}
+
+}  // namespace
