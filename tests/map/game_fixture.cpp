@@ -83,6 +83,7 @@ std::map<std::string, std::string> game_files(const PlainRows& map_rows, int sou
 
 // Long enough for a map pass, a level's step and its set-up to take a key.
 constexpr int key_pause_ms = 400;
+constexpr int title_ms = 1500;
 
 Script& Script::key(const std::string& name) {
     text_ += "key " + name + "\n";
@@ -114,10 +115,15 @@ HarnessResult run_game(const Script& script, const std::map<std::string, std::st
     HarnessRun run;
     run.program = program_path("quilpap6");
     run.args = args;
-    run.script = script.text();
+    // The title fades in and out before anything reads a key; a snapshot
+    // must not be taken during it.
+    run.script = "wait " + std::to_string(title_ms) + "\n" + script.text();
     run.files = files;
     run.env["QP6_NO_MOUSE"] = "1";
-    run.idle_limit_s = 2;
+    // A short step delay keeps the title's fade and the levels' steps brief;
+    // every key still waits for the screen that reads it.
+    run.env["QP6_STEP_DELAY"] = "10";
+    run.idle_limit_s = 3;
     return run_headless(run);
 }
 

@@ -42,8 +42,12 @@ bool screen_shows(const HarnessResult& r, const std::string& snap, const std::st
     return false;
 }
 
+// Trace lines are "TIME EVENT ARGS"; counts the events equal to `tone`.
 int tones(const HarnessResult& r, const std::string& tone) {
-    return static_cast<int>(std::count(r.trace.begin(), r.trace.end(), tone));
+    return static_cast<int>(std::count_if(r.trace.begin(), r.trace.end(), [&](const std::string& line) {
+        const size_t blank = line.find(' ');
+        return blank != std::string::npos && line.substr(blank + 1) == tone;
+    }));
 }
 
 TEST(MapScreen, DrawsTheMapWithTheFigureOnTheStartFacingRight) {
@@ -161,7 +165,7 @@ TEST_P(MapQuit, GoesToTheMenuAndTheNextGameStartsAfresh) {
     const auto done = r.snap_idx("done");
     ASSERT_EQ(done.size(), 320u * 200u);
     EXPECT_EQ(cell_colour(done, 8, 4), sprite_colour(15));
-    EXPECT_TRUE(screen_shows(r, "menu", "THE QUILL PAPERS 6"));
+    EXPECT_TRUE(screen_shows(r, "menu", "Click a button using the mouse"));
     const auto again = r.snap_idx("again");
     ASSERT_EQ(again.size(), 320u * 200u);
     EXPECT_EQ(cell_colour(again, 5, 4), sprite_colour(42));
@@ -260,7 +264,7 @@ TEST(MapScreen, LosingTheLastLifeGoesStraightToTheLosePage) {
 TEST(MapScreen, QuitInALevelGoesBackToTheMenu) {
     const auto r = run_game(play_game().keys({"Right", "Right", "Right", "Q"}).snap("menu"),
                             game_files(fixture_map()));
-    EXPECT_TRUE(screen_shows(r, "menu", "THE QUILL PAPERS 6"));
+    EXPECT_TRUE(screen_shows(r, "menu", "Click a button using the mouse"));
 }
 
 TEST(MapScreen, CompletingTheTwelfthLevelGoesStraightToTheWinPage) {

@@ -32,13 +32,14 @@ bool screen_shows(const HarnessResult& r, const std::string& snap, const std::st
 }
 
 bool shows_menu(const HarnessResult& r, const std::string& snap) {
-    return screen_shows(r, snap, "THE QUILL PAPERS 6");
+    return screen_shows(r, snap, "Click a button using the mouse");
 }
 
-// The exit of the fixture level, drawn at (2, 8) while the level is played.
+// The fixture level's floor of bricks, drawn while the level is played.
 bool shows_level(const HarnessResult& r, const std::string& snap) {
     const auto idx = r.snap_idx(snap);
-    return idx.size() == 320u * 200u && cell_colour(idx, 2, 8) == sprite_colour(5);
+    return idx.size() == 320u * 200u && cell_colour(idx, 1, 9) == sprite_colour(37) &&
+           cell_colour(idx, 20, 9) == sprite_colour(37);
 }
 
 const std::vector<std::string> command_line = {"/USERLEVEL", "MYLEVEL.LEV"};
@@ -124,6 +125,16 @@ TEST(UserLevel, MissingCommandLineLevelEndsTheProgramSilently) {
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_FALSE(screen_shows(r, "final", "A file is missing"));
     EXPECT_FALSE(shows_menu(r, "final"));
+}
+
+TEST(UserLevel, NameThatCannotBeOpenedIsNotRetried) {
+    // A directory that does not exist: the general error screen once, then
+    // the menu (trying the same name again would only fail again).
+    const auto r = run_game(
+        Script().key("U").type("nodir\\x").snap("error").key("Space").snap("after"),
+        with_user_level());
+    EXPECT_TRUE(screen_shows(r, "error", "Error number: 76"));
+    EXPECT_TRUE(shows_menu(r, "after"));
 }
 
 TEST(UserLevel, NoLevelFilesShowsTheMessageThenTheMenu) {
