@@ -45,6 +45,10 @@ TEST(LevelPlay, StatusBarShowsLivesScoreAndDisksOfALevelWithoutDisks) {
     EXPECT_NE(row.find("\u2665: 5 "), std::string::npos) << row;
     EXPECT_NE(row.find("\u00a3 0 "), std::string::npos) << row;
     EXPECT_NE(row.find("Disks: 0 / 0 "), std::string::npos) << row;
+    // Reading a user level clears the screen after the frame was drawn.
+    const auto idx = r.snap_idx("bar");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    EXPECT_NE(pixel(idx, 100, 181), 10);
 }
 
 TEST(LevelPlay, StatusBarCountsTheDisksCollected) {
@@ -70,14 +74,17 @@ TEST(LevelPlay, KeysWaitingInTheBufferAreTakenOnePerPass) {
     HarnessRun run;
     run.program = program_path("quilpap6");
     run.args = {"/USERLEVEL", "TEST.LEV"};
-    run.script = "wait 500\nkey Right\nkey Right\nkey Right\nwait 2000\nsnap after\n";
+    run.script = "wait 2000\nkey Right\nkey Right\nkey Right\nwait 1000\nsnap after\n";
     run.files = files;
+    run.env["QP6_NO_MOUSE"] = "1";
+    run.env["QP6_STEP_DELAY"] = "10";
+    run.idle_limit_s = 2;
     const auto r = run_headless(run);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_TRUE(r.snap_text("after").empty());  // ended before the snapshot
 }
 
-TEST(LevelPlay, QuitEndsTheLevelWithoutLosingALife) {
+TEST(LevelPlay, QuitEndsACommandLineLevelAtOnce) {
     const auto r = play(level("m   e"), Script().wait(500).key("q").wait(500));
     EXPECT_EQ(r.exit_status, 0);
 }
@@ -87,10 +94,19 @@ TEST(LevelPlay, GivingUpCostsALifeAndTheLastOneEndsTheGame) {
     script.wait(500);
     for (int n = 0; n < 4; ++n) script.key("r");
     script.snap("one_left");
-    const auto r = play(level("m   e"), Script(script).key("Del").wait(500));
+    const auto r = play(level("m   e"), Script(script).key("Delete").wait(500));
     EXPECT_NE(status_row(r, "one_left").find("\u2665: 1 "), std::string::npos)
         << status_row(r, "one_left");
     EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(LevelPlay, WalkingIntoFireCostsALifeAndTheLevelIsSetUpAgain) {
+    const auto r = play(level("mx  e"), Script().key("Right").wait(500).snap("again"));
+    EXPECT_NE(status_row(r, "again").find("\u2665: 4 "), std::string::npos) << status_row(r, "again");
+    const auto idx = r.snap_idx("again");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(idx, 1, 8), sprite_colour(26));  // the start cell, drawn afresh
+    EXPECT_EQ(cell_colour(idx, 2, 8), sprite_colour(17));
 }
 
 TEST(LevelPlay, StepTonesFollowTheSoundKeys) {
