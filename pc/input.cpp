@@ -226,7 +226,9 @@ void randomize(double seed) {
     std::memcpy(&bits, &seed, sizeof bits);
     const std::uint32_t hi = static_cast<std::uint32_t>(bits >> 32);
     const std::uint32_t mixed = (hi ^ (hi >> 16)) & 0xFFFF;
-    random_state().seed = (random_state().seed & 0xFF) | (mixed << 8);
+    // The whole state comes from the seed, so one seed always gives one
+    // sequence (BASIC kept the low byte of the old state).
+    random_state().seed = ((mixed << 8) | (hi & 0xFF) | (static_cast<std::uint32_t>(bits) & 0xFF)) & 0xFFFFFF;
 }
 
 // RND: BASIC's linear congruential generator on 24 bits.
