@@ -266,6 +266,20 @@ TEST(Tileplan, EditingKeysChangeTheCellUnderThePointerOnly) {
     EXPECT_EQ(edited.number_mark(11, 1, warning_colour), 0);
 }
 
+TEST(Tileplan, ClickOnTheBoxedNameLeavesWithTheLevelUnsaved) {
+    // A click on the status line beside the box and an arrow key stay on
+    // the editing screen; the click on the box leaves for the menu.
+    HarnessResult r =
+        run_tileplan(key("D") + at(400, 186) + click + at_cell(2, 1) + press("Up") + snap("still") +
+                     at(80, 186) + click + snap("menu") + key("E") + snap("ask") + key("Y"));
+    EXPECT_EQ(r.exit_status, 0);
+    Picture still = picture(r, "still");
+    EXPECT_TRUE(still.empty(2, 1));
+    EXPECT_EQ(still.base(1, 1), brick_colour);
+    EXPECT_TRUE(shows(r.snap_text("menu"), "Choose an option:"));
+    EXPECT_TRUE(shows(r.snap_text("ask"), "Current level is not saved!! Exit anyway? [Y/N]:"));
+}
+
 TEST(Tileplan, ExitAsksFirstWithABellAndIgnoresOtherKeys) {
     // "7" over the exit changes no cell but the level is no longer saved.
     HarnessResult r =
