@@ -88,4 +88,6 @@ void Recorder::buttons(int bits, double now_ms) {
     buttons_ = bits;
 }
 
+void Recorder::quit(double now_ms) { line("quit", now_ms); }
+
 }  // namespace pc::record

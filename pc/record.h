@@ -30,6 +30,8 @@ public:
     // Button bits as the driver gives them (1 left, 2 right); presses and
     // releases are written as they change.
     void buttons(int bits, double now_ms);
+    // The window was closed: the script ends the program there too.
+    void quit(double now_ms);
 
 private:
     void line(const std::string& text, double now_ms);

@@ -24,12 +24,14 @@ namespace {
 // VGA blinks text every 16 frames of its 70 Hz refresh.
 constexpr double blink_half_period_ms = 16 * 1000.0 / 70;
 constexpr int default_scale = 3;
+constexpr double pump_interval_ms = 1;
 constexpr int text_cell_width = 9, text_cell_height = 16;
 constexpr int text_driver_step = 8;
 
 struct WindowState {
     bool fullscreen = false;
-    bool dirty = true;  // something changed that is not on the screen yet
+    bool dirty = true;           // something may have changed that is not on the screen yet
+    bool window_changed = true;  // the window needs drawing even if the frame is the same
     double last_present_ms = -1e9;
     double frame_interval_ms = 1000.0 / 60;
     std::uint64_t generation = 0;
@@ -37,6 +39,9 @@ struct WindowState {
     PointerView pointer;
     int texture_w = 0, texture_h = 0;
     int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
+    double last_pump_ms = -1e9;
+    bool closing = false;
+    bool event_seen = false;  // idle() woke for an event: the next pump takes it at once
 };
 
 bool same_pointer(const PointerView& a, const PointerView& b) {
@@ -69,6 +74,13 @@ public:
     }
 
     void pump() override {
+        // Called at every operation of the program: a drawing loop makes
+        // thousands a second, so the host is asked at most once a
+        // millisecond, unless idle() saw an event arrive.
+        double now = now_ms();
+        if (!state_.event_seen && now - state_.last_pump_ms < pump_interval_ms) return;
+        state_.event_seen = false;
+        state_.last_pump_ms = now;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         present_if_changed();
@@ -79,7 +91,8 @@ public:
         double wait = max_ms;
         if (state_.dirty)
             wait = std::min(wait, state_.last_present_ms + state_.frame_interval_ms - now_ms());
-        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(wait))));
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(wait)))))
+            state_.event_seen = true;
     }
 
     void speaker_frequency(double hz) override { audio_.set_frequency(hz); }
@@ -87,10 +100,10 @@ public:
 private:
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT: host_quit(); break;
+        case SDL_QUIT: close_window(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) host_quit();
-            state_.dirty = true;  // resized, exposed, ...
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
+            state_.dirty = state_.window_changed = true;  // resized, exposed, ...
             break;
         case SDL_KEYDOWN: key_down(e.key); break;
         case SDL_TEXTINPUT:
@@ -109,6 +122,12 @@ private:
         }
         default: break;
         }
+    }
+
+    void close_window() {
+        if (!state_.closing) recorder_.quit(now_ms());
+        state_.closing = true;
+        host_quit();
     }
 
     void key_down(const SDL_KeyboardEvent& k) {
@@ -154,7 +173,7 @@ private:
     void toggle_fullscreen() {
         state_.fullscreen = !state_.fullscreen;
         SDL_SetWindowFullscreen(window_, state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        state_.dirty = true;
+        state_.dirty = state_.window_changed = true;
     }
 
     void screenshot() {
@@ -196,6 +215,13 @@ private:
         render_frame(frame_, state_.blink_on);
         if (frame_.width <= 0 || frame_.height <= 0) return;
         sdl::draw_pointer(frame_, p);
+        // a blink phase with nothing blinking, or a write of what was there
+        // already, changes no pixel: the costly scaling is skipped
+        if (!state_.window_changed && frame_.width == shown_.width && frame_.height == shown_.height &&
+            frame_.rgb == shown_.rgb)
+            return;
+        state_.window_changed = false;
+        shown_ = frame_;
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         sdl::Rect r = sdl::letterbox_4x3(ow, oh);
@@ -223,6 +249,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     WindowState state_;
     Frame frame_;
+    Frame shown_;  // the last frame presented, pointer included
     sdl::SdlAudio audio_;
     record::Recorder recorder_;
     std::string shot_dir_;

@@ -89,5 +89,6 @@ int main(int argc, char** argv) {
         if (tail == " preempt") preempt();
         if (tail == " inside") inside();
         if (tail == " errors") errors();
+        if (tail == " prompt") pc::wait_key();  // idles until a key comes
     });
 }

@@ -190,13 +190,14 @@ TEST(Recording, WritesAScriptWithWaitsThatDoNotDrift) {
         r.buttons(0, 1500.3);
         r.key("\x01", 1600);     // cannot be named: left out
         r.key("\r", 2000);
+        r.quit(2000);
     }
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(),
               "# recorded session\nkey a\nwait 251\nkey Up\nmouse 320 96\nwait 49\ndown left\n"
-              "wait 100\ndown right\nwait 100\nup left\nup right\nwait 500\nkey Enter\n");
+              "wait 100\ndown right\nwait 100\nup left\nup right\nwait 500\nkey Enter\nquit\n");
     std::filesystem::remove(path);
 }
 
