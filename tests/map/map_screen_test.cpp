@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,30 @@ std::string status_row(const HarnessResult& r, const std::string& snap) {
     return lines.size() >= 24 ? lines[23] : "";
 }
 
+// A snapshot's text line as code points, one per column.
+std::u32string utf32(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        out += cp;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// The colours other than 0 in the text cell at row 24, column.
+std::set<int> text_colours(const std::vector<unsigned char>& idx, int column) {
+    std::set<int> colours;
+    for (int y = 184; y < 192; ++y)
+        for (int x = 8 * (column - 1); x < 8 * column; ++x)
+            if (pixel(idx, x, y) != 0) colours.insert(pixel(idx, x, y));
+    return colours;
+}
+
 bool screen_shows(const HarnessResult& r, const std::string& snap, const std::string& text) {
     for (const std::string& line : r.snap_text(snap))
         if (line.find(text) != std::string::npos) return true;
@@ -64,10 +89,15 @@ TEST(MapScreen, DrawsTheMapWithTheFigureOnTheStartFacingRight) {
     // The status bar: its frame and three texts.
     EXPECT_EQ(pixel(idx, 0, 181), 10);
     EXPECT_EQ(pixel(idx, 319, 195), 10);
-    const std::string status = status_row(r, "map");
-    EXPECT_NE(status.find(": 5 "), std::string::npos) << status;
-    EXPECT_NE(status.find(" 0 "), std::string::npos) << status;
-    EXPECT_NE(status.find("Quill Papers 6"), std::string::npos) << status;
+    // Column by column: heart at 2, pound sign at 10, the name at 23.
+    const std::u32string status = utf32(status_row(r, "map"));
+    ASSERT_GE(status.size(), 36u);
+    EXPECT_EQ(status.substr(1, 5), U"\u2665: 5 ");
+    EXPECT_EQ(status.substr(9, 4), U"\u00a3 0 ");
+    EXPECT_EQ(status.substr(22, 14), U"Quill Papers 6");
+    EXPECT_EQ(text_colours(idx, 2), std::set<int>{10});
+    EXPECT_EQ(text_colours(idx, 10), std::set<int>{11});
+    EXPECT_EQ(text_colours(idx, 23), std::set<int>{10});
 }
 
 struct MoveCase {
@@ -128,6 +158,35 @@ TEST(MapScreen, SoundKeysSwitchTheSettings) {
     const auto r = run_game(play_game().keys({"s", "Right", "M", "Left"}),
                             game_files(fixture_map(), 2, 0));
     EXPECT_EQ(tones(r, "tone 500 55"), 1);
+}
+
+// The frequencies of the "note" events of the trace, in order.
+std::vector<int> notes(const HarnessResult& r) {
+    std::vector<int> hz;
+    for (const std::string& line : r.trace) {
+        const size_t at = line.find(" note ");
+        if (at != std::string::npos) hz.push_back(std::stoi(line.substr(at + 6)));
+    }
+    return hz;
+}
+
+TEST(MapScreen, PlaysTheMapTuneAgainAfterALevel) {
+    // Tune 1 lies in octave 1 (under 300 Hz), tune 2 in octave 4 (over 1000).
+    const auto r = run_game(play_game().keys({"Right", "Right", "Right", "R"}).wait(3000),
+                            game_files(fixture_map(), 2, 1));
+    const auto hz = notes(r);
+    ASSERT_FALSE(hz.empty());
+    EXPECT_EQ(hz.front(), 131);  // the map's first note, C
+    const auto last_level_note =
+        std::find_if(hz.rbegin(), hz.rend(), [](int f) { return f > 1000; });
+    ASSERT_NE(last_level_note, hz.rend()) << "no level tune";
+    EXPECT_TRUE(std::any_of(hz.rbegin(), last_level_note, [](int f) { return f < 300; }))
+        << "no map tune after the level";
+}
+
+TEST(MapScreen, QueuesNoMusicWhenItIsOff) {
+    const auto r = run_game(play_game().keys({"Right", "Left"}), game_files(fixture_map(), 2, 0));
+    EXPECT_TRUE(notes(r).empty());
 }
 
 const std::vector<std::string> cheat_phrase = {"by", "wind", "and", "fire", "now"};
