@@ -25,7 +25,8 @@ qp6::Grid busy_level() {
     qp6::Grid g;
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 20; ++x)
-            g.at(x, y) = static_cast<unsigned char>(rows[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)]);
+            g.at(x, y) = static_cast<unsigned char>(
+                rows[static_cast<size_t>(y - 1)][static_cast<size_t>(x - 1)]);
     return g;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 class BoundsEffects final : public qp6::Effects {
-public:
+  public:
     void draw(int, int x, int y) override { check(x, y); }
     void draw_xor(int, int x, int y) override { check(x, y); }
     void draw_user_art(int slot, int x, int y) override {
@@ -22,7 +22,7 @@ public:
     double random() override { return 0.5; }
     void overflow() override {}
 
-private:
+  private:
     static void check(int x, int y) {
         if (!qp6::inside_field(x, y)) std::abort();
     }

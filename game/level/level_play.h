@@ -18,7 +18,7 @@ LevelPlay& level_play();
 // The rules' effects in the game: sprites of the bank on the screen, tones on
 // the speaker, the calibrated step delay, the run-time generator, error 6.
 class ScreenEffects final : public Effects {
-public:
+  public:
     void draw(int sprite, int x, int y) override;
     void draw_xor(int sprite, int x, int y) override;
     void draw_user_art(int slot, int x, int y) override;

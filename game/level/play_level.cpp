@@ -22,13 +22,20 @@ void write_at(int column, int colour, const std::string& text) {
 
 Direction direction_of_scan_code(unsigned char scan) {
     switch (scan) {
-        case 72: return Direction::up;
-        case 75: return Direction::left;
-        case 77: return Direction::right;
-        case 80: return Direction::down;
-        case 79: return Direction::end;
-        case 83: return Direction::del;
-        default: return Direction::none;
+        case 72:
+            return Direction::up;
+        case 75:
+            return Direction::left;
+        case 77:
+            return Direction::right;
+        case 80:
+            return Direction::down;
+        case 79:
+            return Direction::end;
+        case 83:
+            return Direction::del;
+        default:
+            return Direction::none;
     }
 }
 
@@ -42,8 +49,9 @@ bool outcome_set() {
 void draw_status_bar(const LevelState& state) {
     write_at(2, 10, std::string(1, '\x03') + ":" + number_text(game.lives));
     write_at(10, 11, std::string(1, static_cast<char>(156)) + number_text(game.score));
-    write_at(23, 12,
-             "Disks:" + number_text(state.disks_collected) + "/" + number_text(state.disks_in_level));
+    write_at(
+        23, 12,
+        "Disks:" + number_text(state.disks_collected) + "/" + number_text(state.disks_in_level));
 }
 
 void play_level() {

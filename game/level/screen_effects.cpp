@@ -41,15 +41,21 @@ void ScreenEffects::draw_user_art(int slot, int x, int y) {
     put_at_cell(game.user_art[static_cast<size_t>(slot)], x, y, pc::PutMode::pset);
 }
 
-void ScreenEffects::tone(int hz, double ticks) { pc::sound(hz, ticks); }
+void ScreenEffects::tone(int hz, double ticks) {
+    pc::sound(hz, ticks);
+}
 
 void ScreenEffects::step_delay(int count) {
     for (int i = 0; i < count; ++i) qp6::step_delay();
 }
 
-double ScreenEffects::random() { return pc::rnd(); }
+double ScreenEffects::random() {
+    return pc::rnd();
+}
 
-void ScreenEffects::overflow() { pc::raise_error(pc::err_overflow); }
+void ScreenEffects::overflow() {
+    pc::raise_error(pc::err_overflow);
+}
 
 void load_shared_state(LevelState& s) {
     s.lives = game.lives;

@@ -11,7 +11,9 @@ constexpr TileCode byte_170 = 170;
 constexpr TileCode byte_219 = 219;
 
 // A random draw of the animation: the integer part of r x range is 1.
-bool chance(Effects& fx, int range) { return static_cast<int>(fx.random() * range) == 1; }
+bool chance(Effects& fx, int range) {
+    return static_cast<int>(fx.random() * range) == 1;
+}
 
 }  // namespace
 

@@ -13,30 +13,52 @@ int sprite_of(TileCode c) {
     if (c >= 65 && c <= 84) return common::switchable_starts_as_brick(c) ? sprite::brick : 0;
     if (c >= '0' && c <= '9') return sprite::lever_up;
     switch (c) {
-        case '-': return sprite::bridge;
-        case 'e': return sprite::exit;
-        case 'v': return sprite::falling_brick;
-        case '%': return sprite::disk;
-        case 'i': return sprite::icy_brick;
+        case '-':
+            return sprite::bridge;
+        case 'e':
+            return sprite::exit;
+        case 'v':
+            return sprite::falling_brick;
+        case '%':
+            return sprite::disk;
+        case 'i':
+            return sprite::icy_brick;
         case 'l':
-        case 'f': return sprite::ladder;
-        case 'd': return sprite::ladder_down;
-        case '<': return sprite::one_way_left;
-        case 'm': return sprite::start;
-        case 'o': return sprite::energy_cube;
-        case 'u': return sprite::ladder_up;
-        case '>': return sprite::one_way_right;
-        case 'x': return sprite::fire;
+        case 'f':
+            return sprite::ladder;
+        case 'd':
+            return sprite::ladder_down;
+        case '<':
+            return sprite::one_way_left;
+        case 'm':
+            return sprite::start;
+        case 'o':
+            return sprite::energy_cube;
+        case 'u':
+            return sprite::ladder_up;
+        case '>':
+            return sprite::one_way_right;
+        case 'x':
+            return sprite::fire;
         case '#':
-        case 'b': return sprite::brick;
-        case '+': return sprite::block;
-        case 170: return sprite::blink_170;
-        case 219: return sprite::blink_219;
-        case 'a': return sprite::blink_a;
-        case 156: return sprite::pound;
-        case '*': return sprite::star;
-        case '$': return sprite::dollar;
-        default: return 0;
+        case 'b':
+            return sprite::brick;
+        case '+':
+            return sprite::block;
+        case 170:
+            return sprite::blink_170;
+        case 219:
+            return sprite::blink_219;
+        case 'a':
+            return sprite::blink_a;
+        case 156:
+            return sprite::pound;
+        case '*':
+            return sprite::star;
+        case '$':
+            return sprite::dollar;
+        default:
+            return 0;
     }
 }
 
@@ -78,7 +100,8 @@ void build_level(LevelState& s, const Grid& source, bool reveal_disappearing, Ef
                 s.level_grid.at(x, y) = ' ';
                 s.switch_grid.at(x, y) = ' ';
             } else if (c >= 65 && c <= 84) {
-                s.level_grid.at(x, y) = common::switchable_starts_as_brick(c) ? '#' : ' ';
+                s.level_grid.at(x, y) =
+                    common::switchable_starts_as_brick(c) ? TileCode{'#'} : TileCode{' '};
                 s.switch_grid.at(x, y) = c;
             } else if (c >= '0' && c <= '9') {
                 s.level_grid.at(x, y) = '|';

@@ -20,7 +20,7 @@ using common::TileCode;
 // the rules skip every effect (and the scans and random draws that only
 // feed effects), so a step costs no more than its rules.
 class Effects {
-public:
+  public:
     virtual ~Effects() = default;
     // Sprite 1..43 of the bank at cell (x, y), opaquely or by exclusive-or.
     virtual void draw(int sprite, int x, int y) = 0;
@@ -41,7 +41,7 @@ public:
 
 // Effects that go nowhere, for a solver and benchmarks.
 class DiscardEffects final : public Effects {
-public:
+  public:
     DiscardEffects() { discarded = true; }
     void draw(int, int, int) override {}
     void draw_xor(int, int, int) override {}
@@ -181,7 +181,7 @@ bool landing_checks(LevelState& state, Effects& fx);
 void crumbling_bridge_rule(LevelState& state, Effects& fx);
 void falling_brick_rule(LevelState& state, Effects& fx);
 void animate_tiles(LevelState& state, Effects& fx);
-void death_sequence(LevelState& state, Effects& fx);
+void death_sequence(const LevelState& state, Effects& fx);
 
 // Drawing a kind: every cell of the field holding code gets sprite.
 void draw_every(const LevelState& state, TileCode code, int sprite, Effects& fx);

@@ -10,7 +10,9 @@ using common::holds_figure_up;
 using common::is_teleport;
 using common::plain_passable;
 
-bool inside_field(int x, int y) { return x >= 1 && x <= 20 && y >= 1 && y <= 9; }
+bool inside_field(int x, int y) {
+    return x >= 1 && x <= 20 && y >= 1 && y <= 9;
+}
 
 TileCode cell_at(const LevelState& state, int x, int y) {
     if (y == 10 && x >= 1 && x <= 20) return '#';  // the row below the field holds everything up
@@ -54,7 +56,7 @@ void sideways_rows(LevelState& s, int dx, Effects& fx) {
     StepFlags& f = s.flags;
     const TileCode side = dx < 0 ? s.snapshot.cell_left : s.snapshot.cell_right;
     const std::int16_t facing = dx < 0 ? 2 : 1;
-    const TileCode one_way = dx < 0 ? '<' : '>';
+    const TileCode one_way = dx < 0 ? TileCode{'<'} : TileCode{'>'};
     const int x = p.player_x;
     const int y = p.player_y;
 
@@ -150,8 +152,12 @@ void move_table(LevelState& s, Effects& fx) {
                 f.moved = 1;
             }
             return;
-        case Direction::left: sideways_rows(s, -1, fx); return;
-        case Direction::right: sideways_rows(s, +1, fx); return;
+        case Direction::left:
+            sideways_rows(s, -1, fx);
+            return;
+        case Direction::right:
+            sideways_rows(s, +1, fx);
+            return;
         case Direction::down:
             if (snap.cell_below == 'l') {  // D1
                 p.player_y = static_cast<std::int16_t>(y + 1);
@@ -172,7 +178,8 @@ void move_table(LevelState& s, Effects& fx) {
                 f.landed = 1;
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -184,12 +191,15 @@ void step_sound(const LevelState& s, Effects& fx) {
             fx.tone(1250, 1);
             break;
         case Direction::left:
-        case Direction::right: fx.tone(500, 1); break;
+        case Direction::right:
+            fx.tone(500, 1);
+            break;
         case Direction::down:
             fx.tone(1000, 1);
             fx.tone(750, 1);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -1,9 +1,9 @@
 // The rules of the tiles that a step calls into: levers, teleports, pushable
 // blocks, the landing checks, the crumbling bridge, the falling brick, the
 // death sequence and the sounds of these events.
-#include "game/mechanics/mechanics.h"
-
 #include <utility>
+
+#include "game/mechanics/mechanics.h"
 
 namespace qp6 {
 
@@ -11,7 +11,9 @@ using common::is_teleport;
 
 namespace {
 
-bool sounds_on(const LevelState& s, const Effects& fx) { return s.sound_effects == 1 && !fx.discarded; }
+bool sounds_on(const LevelState& s, const Effects& fx) {
+    return s.sound_effects == 1 && !fx.discarded;
+}
 
 // 1240, 1200, ... 520 Hz: 19 tones of one tick.
 void sweep_down(Effects& fx) {
@@ -52,7 +54,7 @@ void flip_lever(LevelState& s, Effects& fx) {
     if (sounds_on(s, fx))
         for (int hz : {1000, 2000, 3000}) fx.tone(hz, 1.5);
     const bool up = s.level_grid.at(lx, ly) != '|';
-    s.level_grid.at(lx, ly) = up ? '|' : '_';
+    s.level_grid.at(lx, ly) = up ? TileCode{'|'} : TileCode{'_'};
     // A lever cell that holds no digit (a bar written straight into a level)
     // reads as lever 0, as the value of a non-digit is 0.
     const TileCode digit = s.switch_grid.at(lx, ly);
@@ -153,7 +155,8 @@ bool landing_checks(LevelState& s, Effects& fx) {
     if (here == 'l') p.pose = 3;
     if (f.ladder_vanished && inside_field(x, y - 1)) {
         s.level_grid.at(x, y - 1) = ' ';
-        s.vanished_ladder = TeleportCell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y - 1)};
+        s.vanished_ladder =
+            TeleportCell{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y - 1)};
         f.moved = 1;
     }
     if (p.pose == 3 && here == ' ') {
@@ -188,7 +191,7 @@ void falling_brick_rule(LevelState& s, Effects& fx) {
         for (int i = 0; i < 10; ++i) fx.tone(100 + static_cast<int>(fx.random() * 100), 1);
 }
 
-void death_sequence(LevelState& s, Effects& fx) {
+void death_sequence(const LevelState& s, Effects& fx) {
     if (fx.discarded) return;
     fx.draw(sprite::dead_figure, s.player.player_x, s.player.player_y);
     if (s.sound_effects == 1)

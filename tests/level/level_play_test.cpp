@@ -35,8 +35,9 @@ std::string status_row(const HarnessResult& r, const std::string& snap) {
 }
 
 bool traced(const HarnessResult& r, const std::string& what) {
-    return std::any_of(r.trace.begin(), r.trace.end(),
-                       [&](const std::string& line) { return line.find(what) != std::string::npos; });
+    return std::any_of(r.trace.begin(), r.trace.end(), [&](const std::string& line) {
+        return line.find(what) != std::string::npos;
+    });
 }
 
 TEST(LevelPlay, StatusBarShowsLivesScoreAndDisksOfALevelWithoutDisks) {
@@ -59,7 +60,8 @@ TEST(LevelPlay, StatusBarCountsTheDisksCollected) {
 }
 
 TEST(LevelPlay, TheFigureIsDrawnWhereItWalked) {
-    const auto r = play(level("m    e"), Script().wait(500).key("Right").key("Right").snap("walked"));
+    const auto r =
+        play(level("m    e"), Script().wait(500).key("Right").key("Right").snap("walked"));
     const auto idx = r.snap_idx("walked");
     ASSERT_EQ(idx.size(), 320u * 200u);
     EXPECT_EQ(cell_colour(idx, 3, 8), sprite_colour(25));
@@ -102,7 +104,8 @@ TEST(LevelPlay, GivingUpCostsALifeAndTheLastOneEndsTheGame) {
 
 TEST(LevelPlay, WalkingIntoFireCostsALifeAndTheLevelIsSetUpAgain) {
     const auto r = play(level("mx  e"), Script().key("Right").wait(500).snap("again"));
-    EXPECT_NE(status_row(r, "again").find("\u2665: 4 "), std::string::npos) << status_row(r, "again");
+    EXPECT_NE(status_row(r, "again").find("\u2665: 4 "), std::string::npos)
+        << status_row(r, "again");
     const auto idx = r.snap_idx("again");
     ASSERT_EQ(idx.size(), 320u * 200u);
     EXPECT_EQ(cell_colour(idx, 1, 8), sprite_colour(26));  // the start cell, drawn afresh

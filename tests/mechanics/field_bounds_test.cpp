@@ -15,7 +15,7 @@ const std::string alphabet = std::string(" #bfhludi<>-vx%oem+*$a|_UVW^ABST0139")
                              static_cast<char>(156) + static_cast<char>(201);
 
 class BoundsEffects final : public qp6::Effects {
-public:
+  public:
     int outside = 0;
     void draw(int, int x, int y) override { check(x, y); }
     void draw_xor(int, int x, int y) override { check(x, y); }
@@ -25,7 +25,7 @@ public:
     double random() override { return 0.0; }
     void overflow() override {}
 
-private:
+  private:
     void check(int x, int y) {
         if (!qp6::inside_field(x, y)) ++outside;
     }
@@ -48,13 +48,26 @@ TEST(FieldBounds, RandomLevelsAndKeysStayInsideTheField) {
             play.state.direction = qp6::Direction::none;
             play.state.key = 0;
             switch (char k = keys[random() % std::size(keys)]) {
-                case 'l': play.state.direction = qp6::Direction::left; break;
-                case 'r': play.state.direction = qp6::Direction::right; break;
-                case 'u': play.state.direction = qp6::Direction::up; break;
-                case 'd': play.state.direction = qp6::Direction::down; break;
-                case 'e': play.state.direction = qp6::Direction::end; break;
-                case '.': break;
-                default: play.state.key = static_cast<std::uint8_t>(k); break;
+                case 'l':
+                    play.state.direction = qp6::Direction::left;
+                    break;
+                case 'r':
+                    play.state.direction = qp6::Direction::right;
+                    break;
+                case 'u':
+                    play.state.direction = qp6::Direction::up;
+                    break;
+                case 'd':
+                    play.state.direction = qp6::Direction::down;
+                    break;
+                case 'e':
+                    play.state.direction = qp6::Direction::end;
+                    break;
+                case '.':
+                    break;
+                default:
+                    play.state.key = static_cast<std::uint8_t>(k);
+                    break;
             }
             qp6::player_step(play.state, bounds);
             ASSERT_TRUE(qp6::inside_field(play.x(), play.y()))

@@ -24,7 +24,7 @@ struct Event {
 };
 
 class RecordingEffects final : public qp6::Effects {
-public:
+  public:
     std::vector<Event> events;
     std::vector<double> randoms;  // handed out in turn, then 0
     size_t next_random = 0;
@@ -89,7 +89,8 @@ public:
 inline qp6::Grid source_of(const std::vector<std::string>& rows) {
     qp6::Grid g;
     for (int y = 1; y <= 9; ++y) {
-        std::string row = static_cast<size_t>(y) <= rows.size() ? rows[static_cast<size_t>(y - 1)] : "";
+        std::string row =
+            static_cast<size_t>(y) <= rows.size() ? rows[static_cast<size_t>(y - 1)] : "";
         row.resize(20, ' ');
         for (int x = 1; x <= 20; ++x)
             g.at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
@@ -130,13 +131,26 @@ struct Play {
         state.direction = Direction::none;
         state.key = 0;
         switch (k) {
-            case 'l': state.direction = Direction::left; break;
-            case 'r': state.direction = Direction::right; break;
-            case 'u': state.direction = Direction::up; break;
-            case 'd': state.direction = Direction::down; break;
-            case 'e': state.direction = Direction::end; break;
-            case '.': break;
-            default: state.key = static_cast<std::uint8_t>(k); break;
+            case 'l':
+                state.direction = Direction::left;
+                break;
+            case 'r':
+                state.direction = Direction::right;
+                break;
+            case 'u':
+                state.direction = Direction::up;
+                break;
+            case 'd':
+                state.direction = Direction::down;
+                break;
+            case 'e':
+                state.direction = Direction::end;
+                break;
+            case '.':
+                break;
+            default:
+                state.key = static_cast<std::uint8_t>(k);
+                break;
         }
         qp6::player_step(state, fx);
         ++steps;

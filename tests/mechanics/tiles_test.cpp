@@ -162,8 +162,8 @@ TEST(Lever, OpeningTheFloorUnderTheFigureDropsItNextStep) {
 }
 
 TEST(Teleport, BothWaysAndNoReturnWhileStanding) {
-    Play play({"  U           ", "##############", "", "", "", "", "          U   ",
-               "##############"});
+    Play play(
+        {"  U           ", "##############", "", "", "", "", "          U   ", "##############"});
     play.state.player = {2, 1, 1};
     play.step('r');
     EXPECT_EQ(play.x(), 11);
@@ -227,7 +227,12 @@ TEST(PushBlock, MovesIntoEmptyCellsOnlyAndFallsWithinTheStep) {
              PushCase{"into_a_two_deep_hole", {"m+ ", "## ", "## ", "###"}, 'r', 2, 3, 3, 3},
              PushCase{"onto_the_cell_above_fire", {"m+ ", "## ", "##x", "###"}, 'r', 2, 3, 2, 2},
              PushCase{"into_the_bottom_row",
-                      {"", "", "", "", "", "", "", "m+ ", "## "}, 'r', 2, 3, 9, 2},
+                      {"", "", "", "", "", "", "", "m+ ", "## "},
+                      'r',
+                      2,
+                      3,
+                      9,
+                      2},
          }) {
         Play play(c.rows);
         play.step(c.key);
