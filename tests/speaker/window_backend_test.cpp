@@ -16,11 +16,16 @@
 
 namespace {
 
-std::unique_ptr<pc::detail::Backend> open_backend(const char* audio_driver) {
+std::unique_ptr<pc::detail::Backend> open_backend(const char* audio_driver, const char* record = nullptr) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", audio_driver, 1);
+    if (record)
+        setenv("QP6_RECORD", record, 1);
+    else
+        unsetenv("QP6_RECORD");
+    auto backend = pc::detail::make_sdl_backend("window test", 3, false, 0.25);
     unsetenv("QP6_RECORD");
-    return pc::detail::make_sdl_backend("window test", 3, false, 0.25);
+    return backend;
 }
 
 void push_key(SDL_Keycode key, Uint16 mod = 0) {
@@ -146,6 +151,34 @@ TEST(WindowBackend, TheSpeakerSoundsThroughTheAudioDevice) {
     }
     EXPECT_TRUE(heard);
     EXPECT_EQ(segments.back().peak, 0);  // silent again after the stop
+}
+
+TEST(WindowBackend, RecordsTheSessionAsAScript) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "qp6-speaker-session.txt";
+    {
+        auto backend = open_backend("dummy", file.c_str());
+        ASSERT_TRUE(backend);
+        push_key(SDLK_LEFT);
+        push_text("x");
+        push_key(SDLK_F11);  // the window's own: not recorded
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 480;
+        e.button.y = 360;
+        SDL_PushEvent(&e);
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        backend->pump();
+        drain_keys();
+    }
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("wait ", 0) != 0 && l.rfind("#", 0) != 0 && l.rfind("mouse ", 0) != 0) lines.push_back(l);
+    std::filesystem::remove(file);
+    std::vector<std::string> expected = {"key Left", "key x", "down left", "quit"};
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(WindowBackend, NoAudioDeviceIsNoError) {
