@@ -128,6 +128,7 @@ bool pick_glyphs(const std::vector<PsfFont>& fonts, int height, std::vector<std:
                  const std::vector<std::vector<std::uint8_t>>* fallback) {
     out.assign(256, std::vector<std::uint8_t>(height, 0));
     bool complete = true;
+    std::map<std::string, int> taken;
     for (int code = 0; code < 256; ++code) {
         const char32_t cp = pc::cp437_unicode[code];
         if (code == 0 || code == 32 || code == 255) continue;  // blanks
@@ -139,6 +140,7 @@ bool pick_glyphs(const std::vector<PsfFont>& fonts, int height, std::vector<std:
                 if (it == f.by_code_point.end()) continue;
                 out[code] = f.glyphs[it->second];
                 found = true;
+                ++taken[f.path];
                 break;
             }
             if (found) break;
@@ -153,6 +155,8 @@ bool pick_glyphs(const std::vector<PsfFont>& fonts, int height, std::vector<std:
             complete = false;
         }
     }
+    for (const auto& [path, count] : taken)
+        std::fprintf(stderr, "fontgen: %d glyphs of height %d from %s\n", count, height, path.c_str());
     return complete;
 }
 
