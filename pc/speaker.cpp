@@ -112,6 +112,9 @@ void play_event(EventState state) {
 }
 
 void bell() {
+    // Printing character 7 rings the bell from inside print: the music
+    // handler must not run there, so it waits for the next operation.
+    OperationGuard guard;
     detail::service();
     play_tone(bell_hz, bell_ms, "bell");
 }
