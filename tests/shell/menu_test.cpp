@@ -130,6 +130,20 @@ TEST(MainMenu, KeyboardAloneWithoutAMouse) {
     EXPECT_EQ(static_cast<int>(where(r, "keyed")), static_cast<int>(Lands::information));
 }
 
+TEST(MainMenu, MouseResetOnlyFromStartUpAndRestart) {
+    // The reset puts the pointer in the middle of the screen (column 41,
+    // row 13: the Play button). Back from a page the menu keeps the pointer
+    // where it was; after a game it is reset.
+    shelltest::GameRun g;
+    g.script = at_menu +
+               "mouse 240 16\nkey n\nwait 300\nkey x\nwait 300\nkey x\nwait 500\n"
+               "down left\nwait 50\nup left\nwait 500\nsnap kept\nkey x\nkey x\nkey x\nwait 500\n"
+               "key p\nwait 2000\nkey Esc\nwait 4000\ndown left\nwait 50\nup left\nwait 1000\nsnap reset\n";
+    const auto r = run(g);
+    EXPECT_EQ(static_cast<int>(where(r, "kept")), static_cast<int>(Lands::instructions));
+    EXPECT_EQ(static_cast<int>(where(r, "reset")), static_cast<int>(Lands::world_map));
+}
+
 TEST(MainMenu, ExitLeavesTheCreditsOnScreen) {
     shelltest::GameRun g;
     g.script = at_menu + "key e\n";

@@ -35,6 +35,42 @@ TEST(Title, RampsUpSixtyThreeAndDownSixtyFourOnEntryZero) {
     EXPECT_EQ(entry_zero, expected);
 }
 
+TEST(Title, LogoLayout) {
+    shelltest::GameRun g;
+    g.script = "wait 3000\nsnap title\n" + at_menu + "key Esc\n";
+    const auto r = run(g);
+    const auto t = r.snap_text("title");
+    using shelltest::cells;
+    EXPECT_EQ(cells(t, 2, 4, 12), "OWL presents");
+    EXPECT_EQ(cells(t, 5, 1, 4), "THE ");
+    EXPECT_NE(row(t, 9).find("PAPERS"), std::string::npos);
+    EXPECT_EQ(row(t, 10), "");
+    EXPECT_EQ(row(t, 11), "");
+    EXPECT_EQ(row(t, 12), std::string(16, ' ') + "▄▄▄▄");
+    EXPECT_EQ(row(t, 13), std::string(15, ' ') + "█");
+    EXPECT_EQ(row(t, 14), std::string(15, ' ') + "█");
+    EXPECT_EQ(row(t, 15), std::string(15, ' ') + "█▀▀▀▀▄");
+    EXPECT_EQ(row(t, 16), std::string(15, ' ') + "█    █");
+    EXPECT_EQ(row(t, 17), std::string(15, ' ') + "█    █");
+    EXPECT_EQ(row(t, 18), std::string(15, ' ') + "▀▄▄▄▄▀" + std::string(13, ' ') + "v1.1");
+    EXPECT_EQ(row(t, 19), "");
+    EXPECT_EQ(row(t, 20), "");
+    EXPECT_EQ(row(t, 21), "            Back to Earth");
+    // The block word is drawn with the three block characters alone, within
+    // the 40 columns, before the word in plain letters.
+    for (int r5 = 5; r5 <= 9; ++r5) {
+        for (int column = 5; column <= 30; ++column) {
+            const std::string c = cells(t, r5, column, 1);
+            EXPECT_TRUE(c == "█" || c == "▄" || c == "▀" || c == " ") << r5 << "," << column << ": " << c;
+        }
+    }
+    // All logo pixels are in colour 253.
+    const auto pixels = r.snap_idx("title");
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](unsigned char p) { return p != 0 && p != 253; }), 0);
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), 253), 0);
+}
+
 TEST(Title, LogoInColour253OnTheGraphicsGrid) {
     shelltest::GameRun g;
     g.script = at_menu + "key Esc\n";
