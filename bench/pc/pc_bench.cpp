@@ -1,0 +1,89 @@
+// The emulated PC's hot paths: a sprite put, a text-screen render, idle
+// headless polls, and the real-time step delay's accuracy.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "pc/core.h"
+#include "pc/internal.h"
+#include "pc/pc.h"
+
+namespace {
+
+void BM_SpritePut(benchmark::State& state) {
+    pc::screen(pc::Mode::graphics320x200);
+    pc::Image sprite;
+    sprite.width = 16;
+    sprite.height = 20;
+    sprite.pixels.assign(320, 7);
+    const auto mode = state.range(0) ? pc::PutMode::exclusive_or : pc::PutMode::pset;
+    int x = 0;
+    for (auto _ : state) {
+        pc::put_image(x, 40, sprite, mode);
+        x = (x + 16) % 304;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpritePut)->Arg(0)->Arg(1);
+
+void BM_TextScreenRender(benchmark::State& state) {
+    pc::screen(pc::Mode::text80x25);
+    pc::color(30, 1);
+    for (int i = 0; i < 24; ++i) pc::print_line(std::string(79, static_cast<char>('A' + i)));
+    pc::detail::Frame frame;
+    bool blink = false;
+    for (auto _ : state) {
+        pc::detail::render_frame(frame, blink);
+        blink = !blink;
+        benchmark::DoNotOptimize(frame.rgb.data());
+    }
+}
+BENCHMARK(BM_TextScreenRender)->Unit(benchmark::kMicrosecond);
+
+// 100,000 reads of an empty keyboard and of the mouse in a headless run.
+void BM_HeadlessPolls(benchmark::State& state) {
+    setenv("QP6_DISPLAY", "headless", 1);
+    setenv("QP6_IDLE_LIMIT", "100000", 1);
+    unsetenv("QP6_SCRIPT");
+    unsetenv("QP6_TRACE");
+    setenv("QP6_SNAPSHOTS", "/tmp", 1);
+    char name[] = "bench";
+    char* argv[] = {name, nullptr};
+    for (auto _ : state) {
+        pc::run(1, argv, "bench", [] {
+            for (int i = 0; i < 50000; ++i) {
+                benchmark::DoNotOptimize(pc::inkey());
+                benchmark::DoNotOptimize(pc::mouse(3));
+            }
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_HeadlessPolls)->Unit(benchmark::kMillisecond);
+
+// One step delay of the window backend's clock (no window: the same wait
+// without host events). Reports the mean error and the jitter.
+void BM_StepDelayRealTime(benchmark::State& state) {
+    pc::core::machine().options.headless = false;  // the real clock
+    const double want = pc::step_delay_ms();
+    std::vector<double> took;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pc::count_loop(20 * pc::clock_reads_per_tick());
+        took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    double mean = 0, var = 0;
+    for (double t : took) mean += t;
+    mean /= static_cast<double>(took.size());
+    for (double t : took) var += (t - mean) * (t - mean);
+    state.counters["mean_error_pct"] = 100.0 * (mean - want) / want;
+    state.counters["jitter_ms"] = std::sqrt(var / static_cast<double>(took.size()));
+}
+BENCHMARK(BM_StepDelayRealTime)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
