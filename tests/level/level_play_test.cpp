@@ -112,6 +112,42 @@ TEST(LevelPlay, WalkingIntoFireCostsALifeAndTheLevelIsSetUpAgain) {
     EXPECT_EQ(cell_colour(idx, 2, 8), sprite_colour(17));
 }
 
+// A built-in level entered from the map: its stored rows are unscrambled and
+// every cell drawn by its code.
+TEST(LevelPlay, ABuiltInLevelIsUnscrambledAndDrawnCellByCell) {
+    PlainRows map;
+    for (auto& row : map) row = std::string(20, ' ');
+    map[1] = "!-A                 ";
+    std::array<PlainRows, 13> levels;
+    for (size_t n = 1; n <= 12; ++n) levels[n] = level("m   e");
+    levels[1] = level("m% U U 0AB x-e");
+    levels[1][7] = "lfd<>uvio+*$#b";
+    auto files = game_files(map);
+    files["levels.qp6"] = levels_file(levels);
+    const auto r = run_game(Script().key("P").key("Right").key("Right").snap("level"), files);
+    const auto idx = r.snap_idx("level");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    struct Cell {
+        int x, y, sprite;    // sprite 0: left black
+        int alternate = -1;  // the other picture of an animated tile
+    };
+    for (const Cell& c :
+         {Cell{1, 8, 26},  Cell{2, 8, 9},      Cell{4, 8, 30},     Cell{6, 8, 30},
+          Cell{8, 8, 19},  Cell{9, 8, 0},      Cell{10, 8, 37},    Cell{12, 8, 17, 18},
+          Cell{13, 8, 4},  Cell{14, 8, 5, 6},  Cell{1, 7, 10},     Cell{2, 7, 10},
+          Cell{3, 7, 11},  Cell{4, 7, 13, 14}, Cell{5, 7, 23, 24}, Cell{6, 7, 12},
+          Cell{7, 7, 7},   Cell{8, 7, 8},      Cell{9, 7, 3},      Cell{10, 7, 40},
+          Cell{11, 7, 33}, Cell{12, 7, 35},    Cell{13, 7, 37},    Cell{14, 7, 37},
+          Cell{1, 9, 37}}) {
+        const int colour = cell_colour(idx, c.x, c.y);
+        if (c.alternate > 0 && colour == sprite_colour(c.alternate)) continue;
+        EXPECT_EQ(colour, c.sprite ? sprite_colour(c.sprite) : 0) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(pixel(idx, 100, 181), 10);  // the status bar frame of a built-in level
+    EXPECT_NE(status_row(r, "level").find("Disks: 0 / 1 "), std::string::npos)
+        << status_row(r, "level");
+}
+
 TEST(LevelPlay, StepTonesFollowTheSoundKeys) {
     struct Case {
         const char* name;
