@@ -22,11 +22,16 @@ constexpr std::array<Neighbour, 4> neighbours{{
 
 int figure_sprite(int facing) {
     switch (facing) {
-        case facing_left: return 43;
-        case facing_right: return 42;
-        case facing_down: return 29;
-        case facing_up: return 28;
-        default: return 42;
+        case facing_left:
+            return 43;
+        case facing_right:
+            return 42;
+        case facing_down:
+            return 29;
+        case facing_up:
+            return 28;
+        default:
+            return 42;
     }
 }
 
@@ -35,7 +40,9 @@ TileCode map_cell(const Grid& grid, int x, int y) {
     return grid.at(x, y);
 }
 
-bool is_entrance_letter(TileCode code) { return code >= 'A' && code <= 'O'; }
+bool is_entrance_letter(TileCode code) {
+    return code >= 'A' && code <= 'O';
+}
 
 bool is_open_entrance(TileCode code, int built_in_levels) {
     // The completion table has room for twelve levels.

@@ -22,10 +22,16 @@ constexpr double step_tone_hz = 500;
 constexpr double step_tone_ticks = 1;
 
 // The ends of a game, kept in the game state so the restart entry clears them.
-std::int16_t& all_levels_done() { return game.game_won; }
-std::int16_t& game_over() { return game.game_lost; }
+std::int16_t& all_levels_done() {
+    return game.game_won;
+}
+std::int16_t& game_over() {
+    return game.game_lost;
+}
 
-void draw_status_bar_frame() { pc::box(0, 181, 319, 195, 10); }
+void draw_status_bar_frame() {
+    pc::box(0, 181, 319, 195, 10);
+}
 
 void write_status_texts() {
     pc::locate(24, 2);
@@ -48,11 +54,16 @@ void write_status_texts() {
 std::string direction_of(const std::string& key) {
     if (key.size() != 2 || key[0] != '\0') return "";
     switch (static_cast<unsigned char>(key[1])) {
-        case 72: return "u";
-        case 80: return "d";
-        case 75: return "l";
-        case 77: return "r";
-        default: return "";
+        case 72:
+            return "u";
+        case 80:
+            return "d";
+        case 75:
+            return "l";
+        case 77:
+            return "r";
+        default:
+            return "";
     }
 }
 

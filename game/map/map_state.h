@@ -8,8 +8,8 @@
 namespace qp6 {
 
 struct MapState {
-    Grid grid;           // the map grid, rebuilt from MAP.QP6 at every game
-    int map_x = 0;       // the map position: the figure's cell
+    Grid grid;      // the map grid, rebuilt from MAP.QP6 at every game
+    int map_x = 0;  // the map position: the figure's cell
     int map_y = 0;
     int facing = facing_right;
 

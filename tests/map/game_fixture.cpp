@@ -16,14 +16,22 @@ std::string solid_picture_line(int colour) {
 
 int sprite_colour(int sprite) {
     switch (sprite) {
-        case 37: return 29;
-        case 38: return 20;
-        case 39: return 9;
-        case 40: return 10;
-        case 41: return 0;
-        case 42: return 100 + 25;
-        case 43: return 100 + 26;
-        default: return 100 + sprite;
+        case 37:
+            return 29;
+        case 38:
+            return 20;
+        case 39:
+            return 9;
+        case 40:
+            return 10;
+        case 41:
+            return 0;
+        case 42:
+            return 100 + 25;
+        case 43:
+            return 100 + 26;
+        default:
+            return 100 + sprite;
     }
 }
 
@@ -67,18 +75,30 @@ std::string user_level_file(const PlainRows& rows, const std::vector<std::string
     return dos_lines(common::user_level_lines(rows, names));
 }
 
-std::string picture_file(int colour) { return dos_lines({"\"" + solid_picture_line(colour) + "\""}); }
+std::string picture_file(int colour) {
+    return dos_lines({"\"" + solid_picture_line(colour) + "\""});
+}
 
-std::map<std::string, std::string> game_files(const PlainRows& map_rows, int sound_effects,
-                                              int music) {
+std::array<PlainRows, 13> exit_beside_start_levels() {
     std::array<PlainRows, 13> levels;
     for (size_t n = 1; n <= 12; ++n) levels[n] = exit_beside_start_level();
+    return levels;
+}
+
+std::map<std::string, std::string> game_files(const PlainRows& map_rows,
+                                              const std::array<PlainRows, 13>& levels,
+                                              int sound_effects, int music) {
     return {
         {"sprites.qp6", sprites_file()},
         {"levels.qp6", levels_file(levels)},
         {"MAP.QP6", map_file(map_rows)},
         {"QUILPAP6.CFG", dos_lines({std::to_string(sound_effects), std::to_string(music)})},
     };
+}
+
+std::map<std::string, std::string> game_files(const PlainRows& map_rows, int sound_effects,
+                                              int music) {
+    return game_files(map_rows, exit_beside_start_levels(), sound_effects, music);
 }
 
 // Long enough for a map pass, a level's step and its set-up to take a key.

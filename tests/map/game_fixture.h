@@ -40,11 +40,17 @@ std::string picture_file(int colour);
 // QUILPAP6.CFG with the two settings.
 std::map<std::string, std::string> game_files(const PlainRows& map_rows, int sound_effects = 2,
                                               int music = 0);
+// The same with levels 1..12 of their own.
+std::map<std::string, std::string> game_files(const PlainRows& map_rows,
+                                              const std::array<PlainRows, 13>& levels,
+                                              int sound_effects = 2, int music = 0);
+// Every level the exit-beside-start level.
+std::array<PlainRows, 13> exit_beside_start_levels();
 
 // One harness script, a line at a time. Every key is followed by a pause, so
 // each screen has read it before the next one comes.
 class Script {
-public:
+  public:
     Script& key(const std::string& name);  // a key by its script word ("Up", "Esc", "q")
     Script& keys(const std::vector<std::string>& names);
     Script& type(const std::string& text);  // the characters, then Enter
@@ -52,7 +58,7 @@ public:
     Script& wait(int ms);
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct MoveCase {
     bool enter_level;
     int level_number;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapMoveTest : public testing::TestWithParam<MoveCase> {};
 
@@ -90,6 +94,9 @@ struct StepOffCase {
     bool moved;
     int to_x, to_y, facing;
 };
+void PrintTo(const StepOffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepOffTest : public testing::TestWithParam<StepOffCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ PlainRows fixture_map() {
 }
 
 // The menu's Play key, then a moment for the map to be drawn.
-Script play_game() { return Script().key("P"); }
+Script play_game() {
+    return Script().key("P");
+}
 
 std::string status_row(const HarnessResult& r, const std::string& snap) {
     const auto lines = r.snap_text(snap);
@@ -69,10 +72,11 @@ bool screen_shows(const HarnessResult& r, const std::string& snap, const std::st
 
 // Trace lines are "TIME EVENT ARGS"; counts the events equal to `tone`.
 int tones(const HarnessResult& r, const std::string& tone) {
-    return static_cast<int>(std::count_if(r.trace.begin(), r.trace.end(), [&](const std::string& line) {
-        const size_t blank = line.find(' ');
-        return blank != std::string::npos && line.substr(blank + 1) == tone;
-    }));
+    return static_cast<int>(
+        std::count_if(r.trace.begin(), r.trace.end(), [&](const std::string& line) {
+            const size_t blank = line.find(' ');
+            return blank != std::string::npos && line.substr(blank + 1) == tone;
+        }));
 }
 
 TEST(MapScreen, DrawsTheMapWithTheFigureOnTheStartFacingRight) {
@@ -83,7 +87,7 @@ TEST(MapScreen, DrawsTheMapWithTheFigureOnTheStartFacingRight) {
     EXPECT_EQ(cell_colour(idx, 4, 4), sprite_colour(38));  // path
     EXPECT_EQ(cell_colour(idx, 5, 2), sprite_colour(15));  // completed mark from the file
     EXPECT_EQ(cell_colour(idx, 3, 4), sprite_colour(39));  // scenery
-    EXPECT_EQ(cell_colour(idx, 1, 1), 0);                   // empty
+    EXPECT_EQ(cell_colour(idx, 1, 1), 0);                  // empty
     for (auto [x, y] : {std::pair{3, 2}, {6, 1}, {8, 4}, {5, 6}, {7, 6}, {6, 8}})
         EXPECT_EQ(cell_colour(idx, x, y), sprite_colour(16)) << x << "," << y;
     // The status bar: its frame and three texts.
@@ -106,6 +110,9 @@ struct MoveCase {
     int x, y;    // where the figure ends
     int sprite;  // and the sprite it shows
 };
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapMoves : public testing::TestWithParam<MoveCase> {};
 
@@ -136,11 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST(MapScreen, IgnoresOtherKeysAndBlockedCursorKeys) {
-    const auto r = run_game(play_game()
-                                .snap("before")
-                                .keys({"x", "A", "Space", "Enter", "F1", "Home", "End", "Delete", "Up"})
-                                .snap("after"),
-                            game_files(fixture_map(), 1, 0));
+    const auto r =
+        run_game(play_game()
+                     .snap("before")
+                     .keys({"x", "A", "Space", "Enter", "F1", "Home", "End", "Delete", "Up"})
+                     .snap("after"),
+                 game_files(fixture_map(), 1, 0));
     const auto before = r.snap_idx("before");
     ASSERT_EQ(before.size(), 320u * 200u);
     EXPECT_EQ(before, r.snap_idx("after"));
@@ -155,8 +163,8 @@ TEST(MapScreen, StepToneOnlyForMovesWithSoundEffectsOn) {
 
 TEST(MapScreen, SoundKeysSwitchTheSettings) {
     // S with effects off turns them on: the next move sounds. M turns them off.
-    const auto r = run_game(play_game().keys({"s", "Right", "M", "Left"}),
-                            game_files(fixture_map(), 2, 0));
+    const auto r =
+        run_game(play_game().keys({"s", "Right", "M", "Left"}), game_files(fixture_map(), 2, 0));
     EXPECT_EQ(tones(r, "tone 500 55"), 1);
 }
 
@@ -192,8 +200,8 @@ TEST(MapScreen, QueuesNoMusicWhenItIsOff) {
 const std::vector<std::string> cheat_phrase = {"by", "wind", "and", "fire", "now"};
 
 TEST(MapScreen, LAddsLivesOnlyInCheatMode) {
-    const auto plain = run_game(play_game().keys({"L", "l", "L"}).snap("lives"),
-                                game_files(fixture_map()));
+    const auto plain =
+        run_game(play_game().keys({"L", "l", "L"}).snap("lives"), game_files(fixture_map()));
     EXPECT_NE(status_row(plain, "lives").find(": 5 "), std::string::npos)
         << status_row(plain, "lives");
     // The cheat dialog: N to the question, a key to play, then the menu.
@@ -207,6 +215,9 @@ struct QuitCase {
     const char* name;
     const char* key;
 };
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapQuit : public testing::TestWithParam<QuitCase> {};
 
@@ -246,6 +257,9 @@ struct StepOffCase {
     int entrance_x, entrance_y;
     int x, y, sprite;  // where the figure lands after the level, facing
 };
+void PrintTo(const StepOffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepOff : public testing::TestWithParam<StepOffCase> {};
 
@@ -253,8 +267,8 @@ class StepOff : public testing::TestWithParam<StepOffCase> {};
 // its entrance is marked and the figure steps off onto the first path cell.
 TEST_P(StepOff, LandsOnTheFirstPathLeftRightAboveBelow) {
     const StepOffCase& c = GetParam();
-    const auto r = run_game(play_game().keys(c.keys).key("Right").snap("back"),
-                            game_files(fixture_map()));
+    const auto r =
+        run_game(play_game().keys(c.keys).key("Right").snap("back"), game_files(fixture_map()));
     const auto idx = r.snap_idx("back");
     ASSERT_EQ(idx.size(), 320u * 200u);
     EXPECT_EQ(cell_colour(idx, c.entrance_x, c.entrance_y), sprite_colour(15));
@@ -263,12 +277,11 @@ TEST_P(StepOff, LandsOnTheFirstPathLeftRightAboveBelow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entrances, StepOff,
-    testing::Values(
-        StepOffCase{"CLeft", {"Right", "Right", "Right"}, 8, 4, 7, 4, 43},
-        StepOffCase{"ARight", {"Left", "Up", "Up", "Left"}, 3, 2, 4, 2, 42},
-        StepOffCase{"DRightBeforeUp", {"Down", "Down"}, 5, 6, 6, 6, 42},
-        StepOffCase{"FUp", {"Down", "Down", "Right", "Down", "Down"}, 6, 8, 6, 7, 28},
-        StepOffCase{"BDown", {"Right", "Up", "Up", "Up"}, 6, 1, 6, 2, 29}),
+    testing::Values(StepOffCase{"CLeft", {"Right", "Right", "Right"}, 8, 4, 7, 4, 43},
+                    StepOffCase{"ARight", {"Left", "Up", "Up", "Left"}, 3, 2, 4, 2, 42},
+                    StepOffCase{"DRightBeforeUp", {"Down", "Down"}, 5, 6, 6, 6, 42},
+                    StepOffCase{"FUp", {"Down", "Down", "Right", "Down", "Down"}, 6, 8, 6, 7, 28},
+                    StepOffCase{"BDown", {"Right", "Up", "Up", "Up"}, 6, 1, 6, 2, 29}),
     [](const testing::TestParamInfo<StepOffCase>& info) { return std::string(info.param.name); });
 
 TEST(MapScreen, CompletedEntranceBlocksFromEverySide) {
@@ -282,9 +295,9 @@ TEST(MapScreen, CompletedEntranceBlocksFromEverySide) {
                                 .keys({"Right", "Right", "Right"})  // into A, completed
                                 .key("Right")                       // from the left
                                 .snap("left_side")
-                                .keys({"Up", "Right", "Down"})      // from above
+                                .keys({"Up", "Right", "Down"})  // from above
                                 .snap("above")
-                                .keys({"Right", "Down", "Left"})    // from the right
+                                .keys({"Right", "Down", "Left"})  // from the right
                                 .snap("right_side"),
                             game_files(rows));
     struct Expect {
@@ -311,14 +324,35 @@ TEST(MapScreen, GivingUpALevelKeepsItOpen) {
     EXPECT_NE(status_row(r, "back").find(": 4 "), std::string::npos) << status_row(r, "back");
 }
 
-TEST(MapScreen, LosingTheLastLifeGoesStraightToTheLosePage) {
+struct LoseCase {
+    const char* name;
+    const char* key;  // in level C, whose start has fire on its right
+};
+void PrintTo(const LoseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LastLife : public testing::TestWithParam<LoseCase> {};
+
+TEST_P(LastLife, LosingItGoesStraightToTheLosePage) {
+    auto levels = exit_beside_start_levels();
+    levels[3][8] = "mx                  ";
     Script s = play_game().keys({"Right", "Right"});
-    for (int life = 5; life >= 1; --life) s.keys({"Right", "R"});  // enter C, give up
-    s.snap("ending");
-    const auto r = run_game(s, game_files(fixture_map()));
-    EXPECT_TRUE(screen_shows(r, "ending", "YOU LOSE.")) << r.snap_text("ending").front();
+    // Enter C and lose a life there; a death takes its time.
+    for (int life = 5; life >= 2; --life) s.keys({"Right", GetParam().key}).wait(3000);
+    s.snap("last_life").keys({"Right", GetParam().key}).wait(3000).snap("ending");
+    const auto r = run_game(s, game_files(fixture_map(), levels));
+    EXPECT_NE(status_row(r, "last_life").find(": 1 "), std::string::npos)
+        << status_row(r, "last_life");
+    EXPECT_TRUE(screen_shows(r, "ending", "YOU LOSE."));
     EXPECT_TRUE(screen_shows(r, "ending", "Your final score is 0 "));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, LastLife,
+                         testing::Values(LoseCase{"GiveUp", "R"}, LoseCase{"Fire", "Right"}),
+                         [](const testing::TestParamInfo<LoseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(MapScreen, QuitInALevelGoesBackToTheMenu) {
     const auto r = run_game(play_game().keys({"Right", "Right", "Right", "Q"}).snap("menu"),
@@ -345,8 +379,8 @@ TEST(MapScreen, LettersPastTheLastLevelDoNothing) {
     for (auto& row : rows) row = std::string(20, ' ');
     rows[5] = "M!N                 ";
     rows[6] = " O                  ";
-    const auto r = run_game(play_game().keys({"Left", "Right", "Down"}).snap("map"),
-                            game_files(rows, 1, 0));
+    const auto r =
+        run_game(play_game().keys({"Left", "Right", "Down"}).snap("map"), game_files(rows, 1, 0));
     const auto idx = r.snap_idx("map");
     ASSERT_EQ(idx.size(), 320u * 200u);
     EXPECT_EQ(cell_colour(idx, 2, 5), sprite_colour(42));
@@ -360,8 +394,8 @@ TEST(MapScreen, FigureOnTheLastColumnAndRow) {
     for (auto& row : rows) row = std::string(20, ' ');
     rows[8] = "                   -";
     rows[9] = "                  -!";
-    const auto r = run_game(play_game().keys({"Right", "Down", "Up", "Right"}).snap("map"),
-                            game_files(rows));
+    const auto r =
+        run_game(play_game().keys({"Right", "Down", "Up", "Right"}).snap("map"), game_files(rows));
     const auto idx = r.snap_idx("map");
     ASSERT_EQ(idx.size(), 320u * 200u);
     EXPECT_EQ(cell_colour(idx, 20, 8), sprite_colour(28));

@@ -2,6 +2,7 @@
 // the command line, replayed after lost lives, and their endings.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct TypedCase {
     const char* typed;
     bool plays;
 };
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TypedName : public testing::TestWithParam<TypedCase> {};
 
@@ -75,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedCase{"Blanks", "  mylevel  ", true},
                     // ".LEV" is appended to it as well: MYLEVEL.LEV.LEV is not found.
                     TypedCase{"WithExtension", "mylevel.lev", false},
-                    TypedCase{"Missing", "nosuch", false},
-                    TypedCase{"EnterAlone", "", false}),
+                    TypedCase{"Missing", "nosuch", false}, TypedCase{"EnterAlone", "", false}),
     [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 TEST(UserLevel, PlayedWithoutTheStatusBarFrame) {
@@ -111,9 +114,8 @@ TEST(UserLevel, CommandLineLevelEndsTheProgramWhenCompleted) {
 }
 
 TEST(UserLevel, CommandLineLevelEndsTheProgramWithTheLastLife) {
-    const auto r =
-        run_game(Script().keys({"R", "R", "R", "R"}).snap("last_life").key("R"), with_user_level(),
-                 command_line);
+    const auto r = run_game(Script().keys({"R", "R", "R", "R"}).snap("last_life").key("R"),
+                            with_user_level(), command_line);
     EXPECT_TRUE(shows_level(r, "last_life"));
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_FALSE(shows_menu(r, "final"));
@@ -130,9 +132,9 @@ TEST(UserLevel, MissingCommandLineLevelEndsTheProgramSilently) {
 TEST(UserLevel, NameThatCannotBeOpenedIsNotRetried) {
     // A directory that does not exist: the general error screen once, then
     // the menu (trying the same name again would only fail again).
-    const auto r = run_game(
-        Script().key("U").type("nodir\\x").snap("error").key("Space").snap("after"),
-        with_user_level());
+    const auto r =
+        run_game(Script().key("U").type("nodir\\x").snap("error").key("Space").snap("after"),
+                 with_user_level());
     EXPECT_TRUE(screen_shows(r, "error", "Error number: 76"));
     EXPECT_TRUE(shows_menu(r, "after"));
 }
@@ -173,15 +175,10 @@ TEST(UserLevel, UserArtSlotKeepsItsPictureFromAnEarlierLevel) {
     files["ART1.LEV"] = user_level_file(first, {"RED.PIC"});
     files["ART2.LEV"] = user_level_file(second);
     files["RED.PIC"] = picture_file(red);
-    const auto r = run_game(Script()
-                                .key("U")
-                                .type("art1")
-                                .snap("first")
-                                .key("Right")
-                                .key("U")
-                                .type("art2")
-                                .snap("second"),
-                            files);
+    const auto r = run_game(
+        Script().key("U").type("art1").snap("first").key("Right").key("U").type("art2").snap(
+            "second"),
+        files);
     const auto one = r.snap_idx("first");
     const auto two = r.snap_idx("second");
     ASSERT_EQ(one.size(), 320u * 200u);
