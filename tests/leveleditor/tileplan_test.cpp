@@ -334,13 +334,16 @@ TEST(Tileplan, ChooserPicksUserArtWhichShowsOnlyItsDigit) {
 }
 
 TEST(Tileplan, BothButtonsTogetherDoNothing) {
-    HarnessResult r =
-        run_tileplan(key("D") + at_cell(2, 1) + "down left\ndown right\nwait 40\n" + snap("both") +
-                     "up left\nup right\nwait 30\n" + key("Esc") + key("E"));
+    HarnessResult r = run_tileplan(key("D") + at_cell(2, 1) + "down left\ndown right\nwait 40\n" +
+                                   snap("both") + "up left\nup right\nwait 30\n" + at(80, 186) +
+                                   "down left\ndown right\nwait 40\n" + snap("on_name") +
+                                   "up left\nup right\nwait 30\n" + key("Esc") + key("E"));
     EXPECT_EQ(r.exit_status, 0) << "nothing cleared the saved flag";
     Picture p = picture(r, "both");
     EXPECT_TRUE(p.empty(2, 1));
     EXPECT_EQ(p.base(1, 1), brick_colour) << "the chooser did not open";
+    EXPECT_EQ(picture(r, "on_name").base(1, 1), brick_colour)
+        << "both buttons on the box do not leave";
     EXPECT_TRUE(sounds(r).empty());
 }
 
