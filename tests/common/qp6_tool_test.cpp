@@ -249,6 +249,25 @@ TEST_F(Qp6Tool, SpritesPackToLinesAndSheetNumbersThem) {
     IndexedImage png = read_indexed_png("sheet.png");
     EXPECT_GT(png.width, 9 * 64);
     EXPECT_GT(png.height, 4 * 80);
+    // Nine to a row at four times their size, in order: the middles of
+    // pictures 1, 2 and 10 (the first of the second row) by colour, and
+    // every picture has a white number above it.
+    auto at = [&](int x, int y) { return png.pixels[static_cast<size_t>(y * png.width + x)]; };
+    const int cell_w = png.width / 9, cell_h = png.height / 4;
+    auto middle = [&](int n) {
+        return at((n - 1) % 9 * cell_w + cell_w / 2, (n - 1) / 9 * cell_h + cell_h / 2 + 6);
+    };
+    EXPECT_EQ(middle(1), 0);
+    EXPECT_EQ(middle(2), 40);
+    EXPECT_EQ(middle(10), 40);
+    EXPECT_EQ(middle(11), 0);
+    for (int n = 1; n <= 36; ++n) {
+        int white = 0;
+        for (int y = (n - 1) / 9 * cell_h; y < (n - 1) / 9 * cell_h + 18; ++y)
+            for (int x = (n - 1) % 9 * cell_w; x < ((n - 1) % 9 + 1) * cell_w; ++x)
+                white += at(x, y) == 15;
+        EXPECT_GT(white, 10) << "number of picture " << n;
+    }
 }
 
 }  // namespace
