@@ -73,10 +73,11 @@ void play_level() {
         // 4, 5. One key and its direction.
         std::string key = pc::inkey();
         for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        state.previous_direction = state.direction;
-        state.direction = Direction::none;
         const bool extended = key.size() == 2 && key[0] == '\0';
-        if (extended) state.direction = direction_of_scan_code(static_cast<unsigned char>(key[1]));
+        set_step_input(
+            state,
+            extended ? direction_of_scan_code(static_cast<unsigned char>(key[1])) : Direction::none,
+            key.size() == 1 ? static_cast<std::uint8_t>(key[0]) : 0);
         // 6. Quit.
         if (key == "Q" || key == "\x1b") game.outcome.quit_level = 1;
         // 7. Give up: the life goes at the key.
@@ -88,7 +89,6 @@ void play_level() {
         if (key == "S") toggle_sound_key(Screen::level);
         if (key == "M") toggle_music_key(Screen::level);
         // 10. The step.
-        state.key = key.size() == 1 ? static_cast<std::uint8_t>(key[0]) : 0;
         load_shared_state(state);
         player_step(state, fx);
         store_shared_state(state);

@@ -168,6 +168,11 @@ void add_checked(std::int16_t& value, int amount, Effects& fx);
 // lives and score are left alone.
 void build_level(LevelState& state, const Grid& source, bool reveal_disappearing, Effects& fx);
 
+// The in-level loop's share of a pass, before the step: the last direction
+// becomes previous_direction, then this pass's direction and key are set
+// (key: the one-character key upper-cased, 0 for none or an extended key).
+void set_step_input(LevelState& state, Direction direction, std::uint8_t key);
+
 // One step of the player figure.
 void player_step(LevelState& state, Effects& fx);
 

@@ -271,6 +271,12 @@ void end_of_step(LevelState& s, Effects& fx) {
 
 }  // namespace
 
+void set_step_input(LevelState& s, Direction direction, std::uint8_t key) {
+    s.previous_direction = s.direction;
+    s.direction = direction;
+    s.key = key;
+}
+
 void player_step(LevelState& s, Effects& fx) {
     // 0. The falling sweep of a level that is being left.
     if (s.quit_level || s.gave_up) falling_sweep(s, fx);

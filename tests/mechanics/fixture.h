@@ -127,31 +127,31 @@ struct Play {
     // One pass of the loop: 'l' 'r' 'u' 'd' 'e' are the cursor keys and End,
     // '.' is no key, anything else is that key itself (space, 'L', 'C').
     void step(char k) {
-        state.previous_direction = state.direction;
-        state.direction = Direction::none;
-        state.key = 0;
+        Direction d = Direction::none;
+        std::uint8_t key = 0;
         switch (k) {
             case 'l':
-                state.direction = Direction::left;
+                d = Direction::left;
                 break;
             case 'r':
-                state.direction = Direction::right;
+                d = Direction::right;
                 break;
             case 'u':
-                state.direction = Direction::up;
+                d = Direction::up;
                 break;
             case 'd':
-                state.direction = Direction::down;
+                d = Direction::down;
                 break;
             case 'e':
-                state.direction = Direction::end;
+                d = Direction::end;
                 break;
             case '.':
                 break;
             default:
-                state.key = static_cast<std::uint8_t>(k);
+                key = static_cast<std::uint8_t>(k);
                 break;
         }
+        qp6::set_step_input(state, d, key);
         qp6::player_step(state, fx);
         ++steps;
     }
