@@ -24,7 +24,7 @@ std::string key_for_press(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_KP_ENTER: return "\r";
     case SDLK_ESCAPE: return "\x1b";
     case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
+    case SDLK_TAB: return (modifiers & KMOD_SHIFT) ? extended(15) : "\t";  // back-tab
     case SDLK_UP: return extended(72);
     case SDLK_DOWN: return extended(80);
     case SDLK_LEFT: return extended(75);

@@ -142,7 +142,7 @@ TEST(Keys, HostKeysGiveTheBufferCodes) {
         {SDLK_BACKSPACE, 0, "\b"},    {SDLK_TAB, 0, "\t"},          {SDLK_KP_8, 0, ext(72)},
         {SDLK_KP_3, 0, ext(81)},      {SDLK_KP_PERIOD, 0, ext(83)}, {SDLK_KP_8, KMOD_NUM, ""},
         {SDLK_a, 0, ""},              {SDLK_SPACE, 0, ""},          {SDLK_c, KMOD_LCTRL, "\x03"},
-        {SDLK_F12, 0, ""},
+        {SDLK_F12, 0, ""},            {SDLK_TAB, KMOD_LSHIFT, ext(15)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sdl::key_for_press(c.key, c.mod), c.code) << SDL_GetKeyName(c.key) << " " << c.mod;
