@@ -15,9 +15,8 @@ WindowKey window_key(SDL_Keycode key, Uint16 modifiers);
 
 // The buffer key for a key press that gives no text input: Enter, Esc,
 // Backspace, Tab (Shift+Tab as the extended 15), the cursor block, F1..F10,
-// the keypad without Num Lock,
-// Ctrl+letter as its control code. Empty when the key gives nothing here
-// (printable keys arrive as text input instead).
+// the keypad without Num Lock, Ctrl+letter as its control code. Empty when
+// the key gives nothing here (printable keys arrive as text input instead).
 std::string key_for_press(SDL_Keycode key, Uint16 modifiers);
 
 // The buffer keys for text input (UTF-8): each character of code page 437's
