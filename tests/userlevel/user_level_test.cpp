@@ -50,8 +50,16 @@ const std::string no_levels =
 
 TEST(UserLevel, ListsTheLevelsAndAsksForAName) {
     const auto r = run_game(Script().key("U").snap("prompt"), with_user_level());
-    EXPECT_TRUE(screen_shows(r, "prompt", "MYLEVEL"));
-    EXPECT_TRUE(screen_shows(r, "prompt", prompt));
+    const auto text = r.snap_text("prompt");
+    const auto attr = r.snap_attr("prompt");
+    ASSERT_GE(text.size(), 5u);
+    ASSERT_GE(attr.size(), 5u);
+    // The listing in yellow on the menu's green, a blank line, the prompt in white.
+    EXPECT_NE(text[1].find("MYLEVEL"), std::string::npos) << text[1];
+    EXPECT_EQ(attr[1].substr(0, 2), "2E");
+    EXPECT_EQ(text[3].find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(text[4].substr(0, prompt.size()), prompt);
+    EXPECT_EQ(attr[4].substr(0, 2), "2F");
 }
 
 struct TypedCase {
