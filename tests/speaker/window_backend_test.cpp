@@ -181,6 +181,63 @@ TEST(WindowBackend, RecordsTheSessionAsAScript) {
     EXPECT_EQ(lines, expected);
 }
 
+SDL_Window* test_window() {
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "window test")
+            return w;
+    return nullptr;
+}
+
+std::uint32_t window_pixel(SDL_Window* w, int x, int y) {
+    SDL_Renderer* r = SDL_GetRenderer(w);
+    SDL_Rect at{x, y, 1, 1};
+    std::uint32_t p = 0;
+    SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGB888, &p, 4);
+    return p & 0xFFFFFF;
+}
+
+TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qp6-speaker-shots";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);  // screenshots go to the directory the window opened in
+    auto backend = open_backend("dummy");
+    std::filesystem::current_path(old);
+    ASSERT_TRUE(backend);
+    SDL_Window* w = test_window();
+    ASSERT_NE(w, nullptr);
+    pc::screen(pc::Mode::graphics320x200);
+    for (int y = 0; y < 200; ++y) pc::line(0, y, 159, y, 4);  // left half red, right half black
+    SDL_SetWindowSize(w, 1280, 720);
+    // the resize arrives as an event; presenting waits for the next display frame
+    for (int i = 0; i < 40; ++i) {
+        backend->pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // 1280 x 720 shows a 960 x 720 picture between black bars of 160
+    EXPECT_EQ(window_pixel(w, 80, 360), 0x000000u);
+    EXPECT_EQ(window_pixel(w, 170, 360), 0xAA0000u);
+    EXPECT_EQ(window_pixel(w, 630, 360), 0xAA0000u);
+    EXPECT_EQ(window_pixel(w, 650, 360), 0x000000u);
+    EXPECT_EQ(window_pixel(w, 1200, 360), 0x000000u);
+
+    push_key(SDLK_F12);
+    backend->pump();
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].extension(), ".png");
+    std::ifstream png(shots[0], std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(be32(16), 1600);  // IHDR width and height: 4:3
+    EXPECT_EQ(be32(20), 1200);
+    EXPECT_TRUE(drain_keys().empty());  // F12 is the window's own
+    std::filesystem::remove_all(dir);
+}
+
 TEST(WindowBackend, NoAudioDeviceIsNoError) {
     auto backend = open_backend("no-such-driver");
     ASSERT_TRUE(backend);
