@@ -60,7 +60,8 @@ void run_setup_program() {
     pc::set_error_handler([](int error_number) {
         pc::color(12, 1);
         pc::print_line();
-        pc::print_line("Could not write QUILPAP6.CFG (error " + std::to_string(error_number) + ").");
+        pc::print_line("Could not write QUILPAP6.CFG (error " + std::to_string(error_number) +
+                       ").");
         pc::print_line("Check that the disk is not full or write-protected.");
         pc::end_program(1);
     });
@@ -85,7 +86,8 @@ void run_setup_program() {
     chosen.sound_effects = ask("Play sound effects?", current.sound_effects == 1) ? 1 : 2;
     chosen.music = ask("Play background music on the PC speaker?", current.music == 1) ? 1 : 0;
 
-    pc::write_file_atomic(config_file, {std::to_string(chosen.sound_effects), std::to_string(chosen.music)});
+    pc::write_file_atomic(config_file,
+                          {std::to_string(chosen.sound_effects), std::to_string(chosen.music)});
     pc::color(10, 1);
     pc::print_line();
     pc::print_line("Settings saved to QUILPAP6.CFG.");
@@ -98,4 +100,6 @@ void run_setup_program() {
 
 }  // namespace setup
 
-int main(int argc, char** argv) { return pc::run(argc, argv, "SETUP", [] { setup::run_setup_program(); }); }
+int main(int argc, char** argv) {
+    return pc::run(argc, argv, "SETUP", [] { setup::run_setup_program(); });
+}

@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::regex plain(R"(^ *(-?[0-9]{1,4}) *, *(-?[0-9]{1,4}) *(\r?\n)?$)");
     std::smatch m;
     if (std::regex_match(text, m, plain)) {
-        if (qp6::game.sound_effects != std::stoi(m[1].str()) || qp6::game.music != std::stoi(m[2].str())) std::abort();
+        if (qp6::game.sound_effects != std::stoi(m[1].str()) ||
+            qp6::game.music != std::stoi(m[2].str()))
+            std::abort();
     }
     return 0;
 }

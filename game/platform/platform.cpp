@@ -36,7 +36,9 @@ MouseReading mouse(int function) {
     return platform.last;
 }
 
-const MouseReading& last_mouse() { return platform.last; }
+const MouseReading& last_mouse() {
+    return platform.last;
+}
 
 void draw_button(int x1, int y1, int x2, int y2, const std::string& label, int id) {
     if (id >= 1 && id <= 6) platform.buttons[static_cast<size_t>(id)] = ButtonRect{x1, x2, y1, y2};
@@ -91,7 +93,8 @@ void set_palette(int index, double red, double green, double blue) {
 
 void print_centred(const std::string& text, int& row) {
     // nearbyint under the default rounding mode sends halves to the even side.
-    const int column = static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
+    const int column =
+        static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
     if (row == 0) row = pc::cursor_row();
     pc::locate(row, column);
     pc::print_line(text);
@@ -110,7 +113,9 @@ void calibrate_delay() {
     step_delay_count = static_cast<std::int32_t>(std::lround(20.0 * reads_per_tick));
 }
 
-void step_delay() { pc::count_loop(step_delay_count); }
+void step_delay() {
+    pc::count_loop(step_delay_count);
+}
 
 void wait_key_or_click() {
     MouseReading m;

@@ -110,7 +110,8 @@ void handle_error(int error_number) {
 
     if (error_number == pc::err_file_not_found) {  // 4
         if (game.error_context == 1) {
-            pc::print_line("There are no user levels in the Quill Papers 6 directory. Please press a key...");
+            pc::print_line(
+                "There are no user levels in the Quill Papers 6 directory. Please press a key...");
             pc::wait_key();
             game.no_user_levels = 1;
         } else if (game.error_context == 2) {

@@ -9,7 +9,8 @@ GameState game;
 
 void add_checked(std::int16_t& value, int amount) {
     const long sum = static_cast<long>(value) + amount;
-    if (sum < std::numeric_limits<std::int16_t>::min() || sum > std::numeric_limits<std::int16_t>::max()) {
+    if (sum < std::numeric_limits<std::int16_t>::min() ||
+        sum > std::numeric_limits<std::int16_t>::max()) {
         pc::raise_error(pc::err_overflow);
         return;
     }

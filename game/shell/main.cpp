@@ -15,4 +15,6 @@
 #include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
-int main(int argc, char** argv) { return pc::run(argc, argv, "QUILPAP6", [] { qp6::run_quilpap6(); }); }
+int main(int argc, char** argv) {
+    return pc::run(argc, argv, "QUILPAP6", [] { qp6::run_quilpap6(); });
+}

@@ -19,16 +19,27 @@ struct MenuButton {
     int left, top, right, bottom;
     const char* label;
 };
+// clang-format off
 constexpr MenuButton menu_buttons[6] = {
-    {30, 2, 50, 4, "!Instructions"},
-    {30, 5, 50, 7, "!Run Setup program"},
-    {30, 8, 50, 10, "I!nformation"},
+    {30,  2, 50,  4, "!Instructions"},
+    {30,  5, 50,  7, "!Run Setup program"},
+    {30,  8, 50, 10, "I!nformation"},
     {30, 11, 50, 17, "!Play Quill Papers 6"},
     {30, 18, 50, 20, "!Exit"},
-    {3, 18, 22, 20, "Play !User Level"},
+    { 3, 18, 22, 20, "Play !User Level"},
 };
+// clang-format on
 
-enum Choice { none = 0, instructions = 1, setup = 2, information = 3, play = 4, exit_game = 5, user_level = 6, play_too = 7 };
+enum Choice {
+    none = 0,
+    instructions = 1,
+    setup = 2,
+    information = 3,
+    play = 4,
+    exit_game = 5,
+    user_level = 6,
+    play_too = 7
+};
 
 void write_at(int row, int column, int colour, const std::string& text) {
     pc::color(colour);
@@ -66,16 +77,24 @@ void draw_menu() {
 int key_choice(const std::string& key) {
     if (key.size() != 1) return none;  // extended keys mean nothing here
     switch (key[0]) {
-    case 'I': return instructions;
-    case 'R': return setup;
-    case 'N': return information;
-    case 'P':
-    case '\r': return play;
-    case 'E':
-    case '\x1b': return exit_game;
-    case 'U': return user_level;
-    case 'W': return play_too;
-    default: return none;
+        case 'I':
+            return instructions;
+        case 'R':
+            return setup;
+        case 'N':
+            return information;
+        case 'P':
+        case '\r':
+            return play;
+        case 'E':
+        case '\x1b':
+            return exit_game;
+        case 'U':
+            return user_level;
+        case 'W':
+            return play_too;
+        default:
+            return none;
     }
 }
 
@@ -102,7 +121,8 @@ int choose() {
         }
 
         if (!key.empty()) {  // 4: a key decides alone
-            if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+            if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+                key[0] = static_cast<char>(key[0] - 'a' + 'A');
             choice = key_choice(key);
         } else {
             choice = clicked;
@@ -121,15 +141,22 @@ void show_main_menu(bool reset_mouse) {
         pc::cls();  // 1
         mouse(2);
         switch (choice) {  // 2
-        case instructions: show_instructions(); break;
-        case setup: run_setup(); break;
-        case information: show_information(); break;
-        case exit_game:
-            show_credits();
-            pc::end_program(0);
-        case user_level: play_user_level();
-        default:
-            start_game();
+            case instructions:
+                show_instructions();
+                break;
+            case setup:
+                run_setup();
+                break;
+            case information:
+                show_information();
+                break;
+            case exit_game:
+                show_credits();
+                pc::end_program(0);
+            case user_level:
+                play_user_level();
+            default:
+                start_game();
         }
     }
 }

@@ -76,9 +76,15 @@ void refill() {
     if (tune.position > tune.token_count) tune.position = 1;
 }
 
-void music_enable() { pc::play_event(pc::EventState::enabled); }
-void music_suspend() { pc::play_event(pc::EventState::suspended); }
-void music_disable() { pc::play_event(pc::EventState::disabled); }
+void music_enable() {
+    pc::play_event(pc::EventState::enabled);
+}
+void music_suspend() {
+    pc::play_event(pc::EventState::suspended);
+}
+void music_disable() {
+    pc::play_event(pc::EventState::disabled);
+}
 
 void toggle_sound_key(Screen screen) {
     game.music = 0;

@@ -16,12 +16,14 @@ void print_paragraph(const texts::Paragraph& lines) {
 
 // Paragraphs with one blank line between them; with prompt_after_last the
 // last line is left open for the prompt that follows on it.
-void print_paragraphs(const std::vector<texts::Paragraph>& paragraphs, bool prompt_after_last = false) {
+void print_paragraphs(const std::vector<texts::Paragraph>& paragraphs,
+                      bool prompt_after_last = false) {
     for (size_t p = 0; p < paragraphs.size(); ++p) {
         if (p > 0) pc::print_line();
         const texts::Paragraph& lines = paragraphs[p];
         for (size_t i = 0; i < lines.size(); ++i) {
-            const bool open_end = prompt_after_last && p + 1 == paragraphs.size() && i + 1 == lines.size();
+            const bool open_end =
+                prompt_after_last && p + 1 == paragraphs.size() && i + 1 == lines.size();
             if (open_end)
                 pc::print(lines[i]);
             else

@@ -39,7 +39,8 @@ void cheat_dialog() {
     std::string answer;
     do {
         answer = pc::wait_key();
-        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z') answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
+        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z')
+            answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
     } while (answer != "Y" && answer != "N");
     pc::print_line(answer);
     // The answer decides each time: an "N" after an earlier "Y" hides them again
@@ -47,7 +48,8 @@ void cheat_dialog() {
     game.reveal_disappearing = answer == "Y" ? 1 : 0;
     pc::print_line();
     pc::print_line("Press C to complete a level. Press L to give you extra lives.");
-    if (game.reveal_disappearing == 1) pc::print_line("You will see disappearing bricks as just normal spaces.");
+    if (game.reveal_disappearing == 1)
+        pc::print_line("You will see disappearing bricks as just normal spaces.");
     pc::print_line();
     pc::print_line();
     pc::print_line();
@@ -78,7 +80,8 @@ void program_entry() {
     if (tail == "/?" || tail == "-?" || tail == "?") {
         print_help();
         pc::end_program(0);
-    } else if (tail.compare(0, user_level_switch.size(), user_level_switch) == 0 && tail.size() >= 10) {
+    } else if (tail.compare(0, user_level_switch.size(), user_level_switch) == 0 &&
+               tail.size() >= 10) {
         game.command_line_user_level = 1;
         if (tail.size() == 10)
             pc::raise_error(pc::err_illegal_function_call);  // no name to take: it stays empty
@@ -86,7 +89,7 @@ void program_entry() {
             game.command_line_user_level_file = tail.substr(11);
     }
 
-    prepare_tunes();       // 7
+    prepare_tunes();        // 7
     game.restart_flag = 0;  // 8
 }
 
@@ -172,7 +175,9 @@ void go_to_restart_entry() {
     throw RestartEntry{};
 }
 
-void go_to_main_menu() { throw MainMenuEntry{}; }
+void go_to_main_menu() {
+    throw MainMenuEntry{};
+}
 
 void run_quilpap6() {
     program_entry();

@@ -32,16 +32,26 @@ std::string blocks(const char* drawing) {
     std::string out;
     for (const char* p = drawing; *p != '\0'; ++p) {
         switch (*p) {
-        case '#': out += full; break;
-        case ',': out += lower; break;
-        case '\'': out += upper; break;
-        default: out += *p; break;
+            case '#':
+                out += full;
+                break;
+            case ',':
+                out += lower;
+                break;
+            case '\'':
+                out += upper;
+                break;
+            default:
+                out += *p;
+                break;
         }
     }
     return out;
 }
 
-void fade_step_wait() { pc::count_loop(step_delay_count / 3); }
+void fade_step_wait() {
+    pc::count_loop(step_delay_count / 3);
+}
 
 void write_row(int row, const std::string& text) {
     pc::locate(row, 1);

@@ -16,13 +16,16 @@ using shelltest::run;
 using shelltest::shows;
 
 TEST(Endings, LosePageShowsTheScore) {
-    for (const auto& [score, shown] : std::vector<std::pair<std::string, std::string>>{{"0", " 0 "}, {"1230", " 1230 "}}) {
+    for (const auto& [score, shown] :
+         std::vector<std::pair<std::string, std::string>>{{"0", " 0 "}, {"1230", " 1230 "}}) {
         SCOPED_TRACE(score);
-        const auto r = run(probe({"entry", "lose", score}, "polls 20\nsnap lose\nkey x\npolls 300\nkey Esc\n"));
+        const auto r = run(
+            probe({"entry", "lose", score}, "polls 20\nsnap lose\nkey x\npolls 300\nkey Esc\n"));
         const auto page = r.snap_text("lose");
         EXPECT_EQ(row(page, 1), "YOU LOSE.");
         EXPECT_EQ(row(page, 2), "Your final score is" + shown.substr(0, shown.size() - 1));
-        EXPECT_EQ(cells(page, 2, 1, 19 + static_cast<int>(shown.size())), "Your final score is" + shown);
+        EXPECT_EQ(cells(page, 2, 1, 19 + static_cast<int>(shown.size())),
+                  "Your final score is" + shown);
         EXPECT_EQ(row(page, 3), "");
         EXPECT_EQ(row(page, 4), "");
         EXPECT_EQ(row(page, 5), "What a shame. Try again - you'll know what to do next time!");
@@ -36,9 +39,10 @@ TEST(Endings, LosePageShowsTheScore) {
 }
 
 TEST(Endings, WinPagesAndTheCheatHint) {
-    const auto r = run(probe({"entry", "win"},
-                             "polls 20\nsnap page1\nkey x\npolls 20\nsnap page2\nkey x\npolls 20\nsnap page3\nkey x\n"
-                             "polls 300\nkey Esc\n"));
+    const auto r = run(probe(
+        {"entry", "win"},
+        "polls 20\nsnap page1\nkey x\npolls 20\nsnap page2\nkey x\npolls 20\nsnap page3\nkey x\n"
+        "polls 300\nkey Esc\n"));
     const auto p1 = r.snap_text("page1");
     EXPECT_EQ(row(p1, 1), std::string(35, ' ') + "You Win!");
     EXPECT_EQ(row(p1, 2), "");
@@ -46,13 +50,15 @@ TEST(Endings, WinPagesAndTheCheatHint) {
     EXPECT_EQ(cells(p1, 6, 1, 3).substr(0, 2), "  ");
     EXPECT_EQ(row(p1, 7), "");
     EXPECT_EQ(row(p1, 10), "");
-    for (int status_row : {11, 12, 13, 17, 18}) EXPECT_EQ(cells(p1, status_row, 1, 2), "■ ") << status_row;
+    for (int status_row : {11, 12, 13, 17, 18})
+        EXPECT_EQ(cells(p1, status_row, 1, 2), "■ ") << status_row;
     for (int indented : {14, 15, 16}) EXPECT_EQ(cells(p1, indented, 1, 2), "  ") << indented;
     EXPECT_EQ(row(p1, 18), "■ Press a key or click mouse button to activate warp....");
     // Only "You Win!" blinks (yellow); the status lines are steady green.
     const auto a1 = r.snap_attr("page1");
     using shelltest::attribute;
-    for (int column = 36; column <= 43; ++column) EXPECT_EQ(attribute(a1, 1, column) & 0x8F, 0x8E) << column;
+    for (int column = 36; column <= 43; ++column)
+        EXPECT_EQ(attribute(a1, 1, column) & 0x8F, 0x8E) << column;
     EXPECT_EQ(attribute(a1, 3, 1) & 0x8F, 0x0F);
     EXPECT_EQ(attribute(a1, 5, 1) & 0x8F, 0x0A);
     EXPECT_EQ(attribute(a1, 18, 3) & 0x8F, 0x0A);
@@ -80,9 +86,10 @@ TEST(Endings, RestartRenewsLivesScoreAndTheFilesSettings) {
     // A game ends with 2 lives, a score and the settings toggled to effects on,
     // music off; after the restart entry a new game shows 5 lives and score 0,
     // and the file's music (on) plays on the map again.
-    const auto r = run(probe({"entry", "lives", "2", "effects", "1", "music", "0", "lose", "40"},
-                             "polls 20\nkey x\npolls 300\nsnap menu\nkey p\nwait 3000\nsnap map\nkey Esc\n"
-                             "polls 300\nkey Esc\n"));
+    const auto r =
+        run(probe({"entry", "lives", "2", "effects", "1", "music", "0", "lose", "40"},
+                  "polls 20\nkey x\npolls 300\nsnap menu\nkey p\nwait 3000\nsnap map\nkey Esc\n"
+                  "polls 300\nkey Esc\n"));
     EXPECT_TRUE(shows(r.snap_text("menu"), "Click a button using the mouse"));
     const auto map = r.snap_text("map");
     EXPECT_TRUE(shows(map, "♥: 5 "));

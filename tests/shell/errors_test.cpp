@@ -34,9 +34,11 @@ bool continued(const qp6test::HarnessResult& r, int n) {
 TEST(ErrorHandler, GeneralScreenForEveryOtherNumber) {
     for (int n : {5, 6, 52, 62, 64, 75, 76}) {
         SCOPED_TRACE(n);
-        const auto r = run(probe({"entry", "err", std::to_string(n)}, "polls 1\nsnap screen\nkey x\n"));
+        const auto r =
+            run(probe({"entry", "err", std::to_string(n)}, "polls 1\nsnap screen\nkey x\n"));
         const auto screen = r.snap_text("screen");
-        for (size_t i = 0; i < general_screen.size(); ++i) EXPECT_EQ(row(screen, static_cast<int>(i) + 1), general_screen[i]);
+        for (size_t i = 0; i < general_screen.size(); ++i)
+            EXPECT_EQ(row(screen, static_cast<int>(i) + 1), general_screen[i]);
         EXPECT_EQ(row(screen, 13), "Error number: " + std::to_string(n));
         EXPECT_EQ(row(screen, 14), "Version number: QP6 1.1");
         EXPECT_EQ(row(screen, 15), "Compile date: 17/06/97");
@@ -48,10 +50,12 @@ TEST(ErrorHandler, QOrEscapeEndsAnyOtherKeyGoesOn) {
     const struct {
         const char* key;
         bool ends;
-    } cases[] = {{"Q", true}, {"q", true}, {"Esc", true}, {"x", false}, {"Enter", false}, {"Up", false}, {"Space", false}};
+    } cases[] = {{"Q", true},      {"q", true},   {"Esc", true},   {"x", false},
+                 {"Enter", false}, {"Up", false}, {"Space", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        const auto r = run(probe({"entry", "err", "62"}, std::string("polls 1\nkey ") + c.key + "\n"));
+        const auto r =
+            run(probe({"entry", "err", "62"}, std::string("polls 1\nkey ") + c.key + "\n"));
         EXPECT_EQ(continued(r, 62), !c.ends);
         EXPECT_EQ(r.exit_status, c.ends ? 1 : 0);
     }
@@ -71,7 +75,8 @@ TEST(ErrorHandler, ClearsAndWhitensColourFifteenExceptForMissingFilesAndUserLeve
         auto g = probe(c.commands, "key x\n");
         const auto r = run(g);
         bool whitened = false;
-        for (const auto& e : events(r, "palette")) whitened = whitened || e == "palette 15 63 63 63";
+        for (const auto& e : events(r, "palette"))
+            whitened = whitened || e == "palette 15 63 63 63";
         EXPECT_EQ(whitened, c.cleared);
     }
 }
@@ -98,8 +103,10 @@ TEST(ErrorHandler, MissingFileByContext) {
 
     // Context 1: the no-user-levels line and a key; from then on a missing
     // file of context 0 passes silently, since that flag is never cleared.
-    r = run(probe({"entry", "ctx", "1", "err", "53", "ctx", "0", "err", "53"}, "polls 1\nsnap none\nkey x\n"));
-    EXPECT_EQ(row(r.snap_text("none"), 1), "There are no user levels in the Quill Papers 6 directory. Please press a key...");
+    r = run(probe({"entry", "ctx", "1", "err", "53", "ctx", "0", "err", "53"},
+                  "polls 1\nsnap none\nkey x\n"));
+    EXPECT_EQ(row(r.snap_text("none"), 1),
+              "There are no user levels in the Quill Papers 6 directory. Please press a key...");
     EXPECT_NE(r.stdout_text.find("continued 53\ncontinued 53\n"), std::string::npos);
     EXPECT_FALSE(shows(r.snap_text("final"), "A file is missing"));
 }
@@ -110,9 +117,12 @@ TEST(ErrorHandler, PermissionAndDiskThenTheUnopenedFile) {
         std::vector<std::string> screen;
     } cases[] = {
         {70,
-         {"Permission denied - THE QUILL PAPERS 6", "could not access a file. This could", "be due to a write-protected disk or",
-          "a file-sharing violation on a", "network. Press a key..."}},
-        {71, {"The disk has been taken out of the", "drive. Please insert it and then press", "a key..."}},
+         {"Permission denied - THE QUILL PAPERS 6", "could not access a file. This could",
+          "be due to a write-protected disk or", "a file-sharing violation on a",
+          "network. Press a key..."}},
+        {71,
+         {"The disk has been taken out of the", "drive. Please insert it and then press",
+          "a key..."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -121,7 +131,8 @@ TEST(ErrorHandler, PermissionAndDiskThenTheUnopenedFile) {
         const auto r = run(probe({"entry", "err", std::to_string(c.number), "read"},
                                  "polls 1\nsnap first\nkey x\npolls 1\nsnap then\nkey x\n"));
         const auto first = r.snap_text("first");
-        for (size_t i = 0; i < c.screen.size(); ++i) EXPECT_EQ(row(first, static_cast<int>(i) + 1), c.screen[i]);
+        for (size_t i = 0; i < c.screen.size(); ++i)
+            EXPECT_EQ(row(first, static_cast<int>(i) + 1), c.screen[i]);
         EXPECT_TRUE(continued(r, c.number));
         EXPECT_EQ(row(r.snap_text("then"), 13), "Error number: 52");
         EXPECT_NE(r.stdout_text.find("read done"), std::string::npos);

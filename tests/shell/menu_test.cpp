@@ -23,12 +23,15 @@ Lands where(const qp6test::HarnessResult& r, const std::string& snap) {
     auto screen = r.snap_text(snap);
     if (screen.empty()) screen = r.snap_text("final");
     const auto modes = events(r, "mode");
-    if (row(screen, 1).find("The Quill Papers 6 - version 1.1") != std::string::npos) return Lands::credits;
-    if (row(screen, 1).find("THE QUILL PAPERS 6") == 0 && shelltest::cells(screen, 1, 68, 11) == "version 1.1")
+    if (row(screen, 1).find("The Quill Papers 6 - version 1.1") != std::string::npos)
+        return Lands::credits;
+    if (row(screen, 1).find("THE QUILL PAPERS 6") == 0 &&
+        shelltest::cells(screen, 1, 68, 11) == "version 1.1")
         return Lands::instructions;
     if (row(screen, 1) == "Information") return Lands::information;
     if (shows(screen, menu_hint)) return Lands::menu;
-    if (shows(screen, "Enter filename") || shows(screen, "There are no user levels")) return Lands::user_levels;
+    if (shows(screen, "Enter filename") || shows(screen, "There are no user levels"))
+        return Lands::user_levels;
     if (!modes.empty() && modes.back() == "mode graphics") return Lands::world_map;
     return Lands::menu;
 }
@@ -59,14 +62,14 @@ TEST(MainMenu, DrawsItsButtonsAndTexts) {
     EXPECT_EQ(attribute(attr, 9, 35), 0x2F);  // I of Information
     EXPECT_EQ(attribute(attr, 9, 36), 0x2A);  // n
     EXPECT_EQ(attribute(attr, 9, 37), 0x2F);
-    EXPECT_EQ(attribute(attr, 19, 5), 0x2F);  // P of Play User Level
+    EXPECT_EQ(attribute(attr, 19, 5), 0x2F);   // P of Play User Level
     EXPECT_EQ(attribute(attr, 19, 10), 0x2A);  // U
-    EXPECT_EQ(attribute(attr, 2, 30), 0x2F);  // frame
-    EXPECT_EQ(attribute(attr, 5, 3), 0x2A);   // THE QUILL PAPERS 6
-    EXPECT_EQ(attribute(attr, 6, 8), 0x28);   // version 1.1
-    EXPECT_EQ(attribute(attr, 9, 3), 0x2E);   // the credit line
-    EXPECT_EQ(attribute(attr, 10, 3), 0x21);  // the maker's notice
-    EXPECT_EQ(attribute(attr, 5, 53), 0x2E);  // contact heading
+    EXPECT_EQ(attribute(attr, 2, 30), 0x2F);   // frame
+    EXPECT_EQ(attribute(attr, 5, 3), 0x2A);    // THE QUILL PAPERS 6
+    EXPECT_EQ(attribute(attr, 6, 8), 0x28);    // version 1.1
+    EXPECT_EQ(attribute(attr, 9, 3), 0x2E);    // the credit line
+    EXPECT_EQ(attribute(attr, 10, 3), 0x21);   // the maker's notice
+    EXPECT_EQ(attribute(attr, 5, 53), 0x2E);   // contact heading
     EXPECT_EQ(attribute(attr, 7, 53), 0x2F);
 }
 
@@ -75,11 +78,11 @@ TEST(MainMenu, KeysInEitherCase) {
         const char* key;
         Lands lands;
     } cases[] = {
-        {"I", Lands::instructions}, {"i", Lands::instructions}, {"N", Lands::information},
-        {"n", Lands::information},  {"E", Lands::credits},      {"e", Lands::credits},
-        {"Esc", Lands::credits},    {"P", Lands::world_map},    {"p", Lands::world_map},
-        {"Enter", Lands::world_map}, {"W", Lands::world_map},   {"w", Lands::world_map},
-        {"U", Lands::user_levels},  {"u", Lands::user_levels},  {"x", Lands::menu},
+        {"I", Lands::instructions},  {"i", Lands::instructions}, {"N", Lands::information},
+        {"n", Lands::information},   {"E", Lands::credits},      {"e", Lands::credits},
+        {"Esc", Lands::credits},     {"P", Lands::world_map},    {"p", Lands::world_map},
+        {"Enter", Lands::world_map}, {"W", Lands::world_map},    {"w", Lands::world_map},
+        {"U", Lands::user_levels},   {"u", Lands::user_levels},  {"x", Lands::menu},
         {"Up", Lands::menu},
     };
     for (const auto& c : cases) {
@@ -97,11 +100,11 @@ TEST(MainMenu, ClicksOnFramesAndBetweenButtons) {
         int x, y;
         Lands lands;
     } cases[] = {
-        {29 * 8, 1 * 8, Lands::instructions},   // top-left corner of button 1
-        {49 * 8, 9 * 8, Lands::information},    // right edge of button 3
-        {49 * 8, 19 * 8, Lands::credits},       // bottom-right corner of Exit
-        {24 * 8, 8 * 8, Lands::menu},           // column 25, between the buttons
-        {10 * 8, 18 * 8, Lands::user_levels},   // inside Play User Level
+        {29 * 8, 1 * 8, Lands::instructions},  // top-left corner of button 1
+        {49 * 8, 9 * 8, Lands::information},   // right edge of button 3
+        {49 * 8, 19 * 8, Lands::credits},      // bottom-right corner of Exit
+        {24 * 8, 8 * 8, Lands::menu},          // column 25, between the buttons
+        {10 * 8, 18 * 8, Lands::user_levels},  // inside Play User Level
     };
     for (const auto& c : cases) {
         shelltest::GameRun g;
@@ -115,7 +118,8 @@ TEST(MainMenu, ClicksOnFramesAndBetweenButtons) {
 
 TEST(MainMenu, HeldButtonActsAtTheRelease) {
     shelltest::GameRun g;
-    g.script = at_menu + "mouse 240 16\ndown left\nwait 300\nsnap held\nup left\nwait 500\nsnap released\n";
+    g.script = at_menu +
+               "mouse 240 16\ndown left\nwait 300\nsnap held\nup left\nwait 500\nsnap released\n";
     const auto r = run(g);
     EXPECT_EQ(static_cast<int>(where(r, "held")), static_cast<int>(Lands::menu));
     EXPECT_EQ(static_cast<int>(where(r, "released")), static_cast<int>(Lands::instructions));
@@ -124,7 +128,9 @@ TEST(MainMenu, HeldButtonActsAtTheRelease) {
 TEST(MainMenu, KeyboardAloneWithoutAMouse) {
     shelltest::GameRun g;
     g.env = {{"QP6_NO_MOUSE", "1"}};
-    g.script = at_menu + "mouse 240 16\ndown left\nwait 50\nup left\nwait 500\nsnap clicked\nkey n\nwait 500\nsnap keyed\n";
+    g.script = at_menu +
+               "mouse 240 16\ndown left\nwait 50\nup left\nwait 500\nsnap clicked\nkey n\nwait "
+               "500\nsnap keyed\n";
     const auto r = run(g);
     EXPECT_EQ(static_cast<int>(where(r, "clicked")), static_cast<int>(Lands::menu));
     EXPECT_EQ(static_cast<int>(where(r, "keyed")), static_cast<int>(Lands::information));
@@ -138,7 +144,8 @@ TEST(MainMenu, MouseResetOnlyFromStartUpAndRestart) {
     g.script = at_menu +
                "mouse 240 16\nkey n\nwait 300\nkey x\nwait 300\nkey x\nwait 500\n"
                "down left\nwait 50\nup left\nwait 500\nsnap kept\nkey x\nkey x\nkey x\nwait 500\n"
-               "key p\nwait 2000\nkey Esc\nwait 4000\ndown left\nwait 50\nup left\nwait 1000\nsnap reset\n";
+               "key p\nwait 2000\nkey Esc\nwait 4000\ndown left\nwait 50\nup left\nwait 1000\nsnap "
+               "reset\n";
     const auto r = run(g);
     EXPECT_EQ(static_cast<int>(where(r, "kept")), static_cast<int>(Lands::instructions));
     EXPECT_EQ(static_cast<int>(where(r, "reset")), static_cast<int>(Lands::world_map));

@@ -40,12 +40,16 @@ constexpr int C1 = 131, D1 = 147, E1 = 165, F1 = 175, G1 = 196, B1 = 247;
 constexpr int C4 = 1047, D4 = 1175;
 
 // Lets the speaker play for ms milliseconds of the emulated clock.
-std::string play_for(int ms) { return "wait " + std::to_string(ms) + "\nkey x\n"; }
+std::string play_for(int ms) {
+    return "wait " + std::to_string(ms) + "\nkey x\n";
+}
 
 TEST(Music, TuneOnePlaysInOrderAndWrapsToItsStart) {
-    const auto r = run(probe({"entry", "music", "1", "tune", "1", "refill", "enable", "key"}, play_for(18500)));
+    const auto r = run(
+        probe({"entry", "music", "1", "tune", "1", "refill", "enable", "key"}, play_for(18500)));
     const auto ns = notes(r);
-    const std::vector<int> one_pass = {C1, D1, E1, D1, C1, F1, G1, D1, C1, G1, C1, G1, B1, F1, G1, D1, C1};
+    const std::vector<int> one_pass = {C1, D1, E1, D1, C1, F1, G1, D1, C1,
+                                       G1, C1, G1, B1, F1, G1, D1, C1};
     ASSERT_GE(ns.size(), one_pass.size() + 1);
     const auto hz = frequencies(ns);
     EXPECT_EQ(std::vector<int>(hz.begin(), hz.begin() + 17), one_pass);
@@ -61,12 +65,14 @@ TEST(Music, TuneOnePlaysInOrderAndWrapsToItsStart) {
 }
 
 TEST(Music, NothingQueuedWhileMusicIsOff) {
-    const auto r = run(probe({"entry", "music", "0", "tune", "1", "refill", "enable", "key"}, play_for(3000)));
+    const auto r =
+        run(probe({"entry", "music", "0", "tune", "1", "refill", "enable", "key"}, play_for(3000)));
     EXPECT_TRUE(notes(r).empty());
 }
 
 TEST(Music, DisabledEventStopsAfterTheQueuedToken) {
-    const auto r = run(probe({"entry", "music", "1", "tune", "1", "refill", "disable", "key"}, play_for(4000)));
+    const auto r = run(
+        probe({"entry", "music", "1", "tune", "1", "refill", "disable", "key"}, play_for(4000)));
     EXPECT_EQ(frequencies(notes(r)), std::vector<int>{C1});
 }
 
@@ -74,8 +80,8 @@ TEST(Music, StoppedWithSThenMResumesAtTheNextToken) {
     // S while the first token sounds remembers its queue-low event; M
     // re-enables the event and the tune goes on with the token after the
     // last one queued, at once.
-    const auto r = run(probe({"entry", "music", "1", "tune", "1", "refill", "enable", "key", "S", "map", "key", "M",
-                              "map", "key"},
+    const auto r = run(probe({"entry", "music", "1", "tune", "1", "refill", "enable", "key", "S",
+                              "map", "key", "M", "map", "key"},
                              play_for(300) + play_for(5000) + play_for(3000)));
     const auto ns = notes(r);
     ASSERT_GE(ns.size(), 4u);
@@ -91,8 +97,8 @@ TEST(Music, StoppedWithSThenMResumesAtTheNextToken) {
 TEST(Music, MWithMusicOffWaitsForTheNextDirectRefill) {
     // Music 0 at the map's entry: its refill queued nothing, so no event is
     // pending; M turns music on, yet nothing plays until a refill.
-    const auto r = run(probe({"entry", "music", "0", "tune", "1", "refill", "enable", "suspend", "M", "map", "show", "key",
-                              "refill", "key"},
+    const auto r = run(probe({"entry", "music", "0", "tune", "1", "refill", "enable", "suspend",
+                              "M", "map", "show", "key", "refill", "key"},
                              play_for(3000) + play_for(1000)));
     EXPECT_NE(r.stdout_text.find("effects=2 music=1"), std::string::npos);
     const auto ns = notes(r);
@@ -102,8 +108,8 @@ TEST(Music, MWithMusicOffWaitsForTheNextDirectRefill) {
 }
 
 TEST(Music, TuneTwoResumesWhereItStopped) {
-    const auto r = run(probe({"entry", "music", "1", "tune", "2", "refill", "enable", "key", "disable", "key", "tune",
-                              "2", "refill", "enable", "key"},
+    const auto r = run(probe({"entry", "music", "1", "tune", "2", "refill", "enable", "key",
+                              "disable", "key", "tune", "2", "refill", "enable", "key"},
                              play_for(1200) + play_for(500) + play_for(600)));
     const auto hz = frequencies(notes(r));
     // Tune 2 begins G G G G D D D D C C ...: it never starts over.

@@ -61,13 +61,16 @@ TEST(Title, LogoLayout) {
     for (int r5 = 5; r5 <= 9; ++r5) {
         for (int column = 5; column <= 30; ++column) {
             const std::string c = cells(t, r5, column, 1);
-            EXPECT_TRUE(c == "█" || c == "▄" || c == "▀" || c == " ") << r5 << "," << column << ": " << c;
+            EXPECT_TRUE(c == "█" || c == "▄" || c == "▀" || c == " ")
+                << r5 << "," << column << ": " << c;
         }
     }
     // All logo pixels are in colour 253.
     const auto pixels = r.snap_idx("title");
     ASSERT_FALSE(pixels.empty());
-    EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](unsigned char p) { return p != 0 && p != 253; }), 0);
+    EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(),
+                            [](unsigned char p) { return p != 0 && p != 253; }),
+              0);
     EXPECT_GT(std::count(pixels.begin(), pixels.end(), 253), 0);
 }
 
@@ -100,7 +103,8 @@ TEST(TextPages, PromptsEndEachPage) {
     };
     for (const PageCase& c : cases) {
         std::string script = at_menu + "key " + c.menu_key + "\n";
-        for (int p = 1; p <= c.pages; ++p) script += "polls 50\nsnap page" + std::to_string(p) + "\nkey x\n";
+        for (int p = 1; p <= c.pages; ++p)
+            script += "polls 50\nsnap page" + std::to_string(p) + "\nkey x\n";
         script += "polls 100\nsnap back\n";
         shelltest::GameRun g;
         g.script = script;
@@ -113,7 +117,8 @@ TEST(TextPages, PromptsEndEachPage) {
             ASSERT_GE(line.size(), prompt.size());
             EXPECT_EQ(line.substr(line.size() - prompt.size()), prompt);
             EXPECT_EQ(line.size() > prompt.size(), c.prompt_after_text[static_cast<size_t>(p - 1)]);
-            for (int below = prompt_row + 1; below <= 25; ++below) EXPECT_EQ(row(screen, below), "");
+            for (int below = prompt_row + 1; below <= 25; ++below)
+                EXPECT_EQ(row(screen, below), "");
             for (const auto& l : screen) EXPECT_LE(row({l}, 1).size(), 80u);
         }
         EXPECT_TRUE(shows(r.snap_text("back"), "Click a button using the mouse"));
@@ -122,7 +127,9 @@ TEST(TextPages, PromptsEndEachPage) {
 
 TEST(TextPages, HeadingsOfTheFirstPages) {
     shelltest::GameRun g;
-    g.script = at_menu + "key i\npolls 50\nsnap instructions\nkey x\nkey x\nkey x\npolls 100\nkey n\npolls 50\nsnap information\n";
+    g.script = at_menu +
+               "key i\npolls 50\nsnap instructions\nkey x\nkey x\nkey x\npolls 100\nkey n\npolls "
+               "50\nsnap information\n";
     const auto r = run(g);
     const auto ins = r.snap_text("instructions");
     EXPECT_EQ(shelltest::cells(ins, 1, 1, 18), "THE QUILL PAPERS 6");
@@ -137,7 +144,9 @@ TEST(TextPages, HeadingsOfTheFirstPages) {
 
 TEST(TextPages, OneClickTurnsOnePageAtItsRelease) {
     shelltest::GameRun g;
-    g.script = at_menu + "key i\nwait 300\nmouse 100 100\ndown left\nwait 300\nsnap held\nup left\nwait 500\nsnap page2\n";
+    g.script = at_menu +
+               "key i\nwait 300\nmouse 100 100\ndown left\nwait 300\nsnap held\nup left\nwait "
+               "500\nsnap page2\n";
     const auto r = run(g);
     EXPECT_TRUE(shows(r.snap_text("held"), "Quill Papers 5"));
     const auto page2 = r.snap_text("page2");
@@ -157,7 +166,8 @@ TEST(Credits, RedBarWithTheCentredTitle) {
     // White on red across the whole first row, white on blue below, the
     // headings in light green.
     const auto attr = r.snap_attr("final");
-    for (int column = 1; column <= 80; ++column) EXPECT_EQ(shelltest::attribute(attr, 1, column), 0x4F) << column;
+    for (int column = 1; column <= 80; ++column)
+        EXPECT_EQ(shelltest::attribute(attr, 1, column), 0x4F) << column;
     EXPECT_EQ(shelltest::attribute(attr, 3, 1), 0x1A);
     EXPECT_EQ(shelltest::attribute(attr, 4, 1), 0x1F);
     EXPECT_EQ(shelltest::attribute(attr, 25, 80) >> 4, 1);

@@ -9,7 +9,8 @@ namespace {
 using shelltest::run;
 using shelltest::shows;
 
-shelltest::GameRun setup_run(const std::string& keys, std::map<std::string, std::string> files = {}) {
+shelltest::GameRun setup_run(const std::string& keys,
+                             std::map<std::string, std::string> files = {}) {
     shelltest::GameRun g;
     g.program = qp6test::program_path("setup");
     g.copy_shipped = {};
@@ -27,7 +28,7 @@ TEST(Setup, WritesTheTwoAnswers) {
         {"key n\nkey Y\nkey x\n", "2\r\n1\r\n"},
         {"key Y\nkey n\nkey x\n", "1\r\n0\r\n"},
         {"key q\nkey N\nkey 3\nkey N\nkey x\n", "2\r\n0\r\n"},  // other keys are ignored
-        {"key Enter\nkey Enter\nkey x\n", "1\r\n1\r\n"},       // no file yet: everything on
+        {"key Enter\nkey Enter\nkey x\n", "1\r\n1\r\n"},        // no file yet: everything on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -57,7 +58,8 @@ TEST(Setup, FromTheMenuThenTheFileIsReadAgain) {
     shelltest::GameRun g;
     g.files["child.txt"] = "polls 1\nkey n\nkey y\nkey x\n";
     g.env = {{"QP6_SHELL_SCRIPT", "child.txt"}};
-    g.script = "polls 300\nkey r\npolls 300\nsnap menu\nkey p\nwait 3000\nkey Esc\npolls 300\nkey Esc\n";
+    g.script =
+        "polls 300\nkey r\npolls 300\nsnap menu\nkey p\nwait 3000\nkey Esc\npolls 300\nkey Esc\n";
     const auto r = run(g);
     EXPECT_EQ(r.file("QUILPAP6.CFG"), "2\r\n1\r\n");
     EXPECT_TRUE(shows(r.snap_text("menu"), "Click a button using the mouse"));

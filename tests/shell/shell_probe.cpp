@@ -35,7 +35,9 @@ void report(const std::string& text) {
     std::fflush(stdout);
 }
 
-qp6::Screen screen_word(const std::string& w) { return w == "map" ? qp6::Screen::world_map : qp6::Screen::level; }
+qp6::Screen screen_word(const std::string& w) {
+    return w == "map" ? qp6::Screen::world_map : qp6::Screen::level;
+}
 
 void probe() {
     std::istringstream in(pc::command_tail());
@@ -88,7 +90,8 @@ void probe() {
         } else if (w == "key") {
             pc::wait_key();
         } else if (w == "show") {
-            report("effects=" + std::to_string(qp6::game.sound_effects) + " music=" + std::to_string(qp6::game.music));
+            report("effects=" + std::to_string(qp6::game.sound_effects) +
+                   " music=" + std::to_string(qp6::game.music));
         } else if (w == "lose" || w == "win") {
             if (w == "lose") qp6::game.score = static_cast<std::int16_t>(next_int());
             try {
@@ -106,4 +109,6 @@ void probe() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return pc::run(argc, argv, "QUILPAP6", probe); }
+int main(int argc, char** argv) {
+    return pc::run(argc, argv, "QUILPAP6", probe);
+}

@@ -57,7 +57,8 @@ inline std::string row(const std::vector<std::string>& lines, int n) {
 
 // The characters of a snapshot row from column `column` (1-based), `count`
 // of them, as UTF-8: a text cell is one character, whatever its byte length.
-inline std::string cells(const std::vector<std::string>& lines, int row_number, int column, int count) {
+inline std::string cells(const std::vector<std::string>& lines, int row_number, int column,
+                         int count) {
     const std::string line = row_number >= 1 && static_cast<size_t>(row_number) <= lines.size()
                                  ? lines[static_cast<size_t>(row_number - 1)]
                                  : std::string();
@@ -66,9 +67,12 @@ inline std::string cells(const std::vector<std::string>& lines, int row_number, 
     for (size_t i = 0; i < line.size(); ++index) {
         size_t len = 1;
         const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         if (index >= column - 1 && index < column - 1 + count) out += line.substr(i, len);
         i += len;
     }
@@ -87,7 +91,8 @@ inline int attribute(const std::vector<std::string>& attr_lines, int row_number,
 }
 
 inline bool shows(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 // The trace lines of one event ("palette", "note", "mode", ...), without the
@@ -98,7 +103,8 @@ inline std::vector<std::string> events(const qp6test::HarnessResult& r, const st
         const size_t space = line.find(' ');
         if (space == std::string::npos) continue;
         const std::string rest = line.substr(space + 1);
-        if (rest.compare(0, event.size() + 1, event + " ") == 0 || rest == event) out.push_back(rest);
+        if (rest.compare(0, event.size() + 1, event + " ") == 0 || rest == event)
+            out.push_back(rest);
     }
     return out;
 }

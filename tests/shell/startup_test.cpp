@@ -11,7 +11,8 @@ using shelltest::row;
 using shelltest::run;
 using shelltest::shows;
 
-const std::string help_1 = "The Quill Papers 6 is an exciting platform game by the OWL team. Just type";
+const std::string help_1 =
+    "The Quill Papers 6 is an exciting platform game by the OWL team. Just type";
 const std::string help_2 = "QUILPAP6 to play.";
 const std::string menu_hint = "Click a button using the mouse or press the highlighted letter";
 const std::string cheat_title = "!!! Cheat Mode Activated !!!";
@@ -29,11 +30,9 @@ struct TailCase {
 
 TEST(CommandLine, HelpOnlyForTheExactForms) {
     const TailCase cases[] = {
-        {{"/?"}, true},
-        {{"-?"}, true},
-        {{"?"}, true},
-        {{"", "/?"}, true},    // leading blanks are removed
-        {{"/?", ""}, false},   // a trailing blank is kept, so this starts the game
+        {{"/?"}, true},      {{"-?"}, true},
+        {{"?"}, true},       {{"", "/?"}, true},  // leading blanks are removed
+        {{"/?", ""}, false},  // a trailing blank is kept, so this starts the game
         {{"/??"}, false},
     };
     for (const TailCase& c : cases) {
@@ -67,7 +66,8 @@ TEST(CommandLine, CheatPhraseInAnyCaseButNothingAfterIt) {
     for (const TailCase& c : cases) {
         shelltest::GameRun g;
         g.args = c.args;
-        g.script = "polls 1\nsnap first\n" + std::string(c.help ? "key n\nkey x\n" : "") + "polls 200\nkey Esc\n";
+        g.script = "polls 1\nsnap first\n" + std::string(c.help ? "key n\nkey x\n" : "") +
+                   "polls 200\nkey Esc\n";
         const auto r = run(g);
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(shows(r.snap_text("first"), cheat_title), c.help);
@@ -87,7 +87,8 @@ TEST(CheatDialog, TakesOnlyYOrNAndEchoesInCapitals) {
     for (const Case& c : cases) {
         shelltest::GameRun g;
         g.args = {"by", "wind", "and", "fire", "now"};
-        g.script = "polls 1\nsnap asked\n" + c.keys + "wait 500\nsnap answered\nkey x\npolls 300\nkey Esc\n";
+        g.script = "polls 1\nsnap asked\n" + c.keys +
+                   "wait 500\nsnap answered\nkey x\npolls 300\nkey Esc\n";
         const auto r = run(g);
         SCOPED_TRACE(c.keys);
         const auto asked = r.snap_text("asked");
@@ -95,9 +96,12 @@ TEST(CheatDialog, TakesOnlyYOrNAndEchoesInCapitals) {
         EXPECT_EQ(row(asked, 2), "");
         EXPECT_EQ(row(asked, 3), "Do you want to show disappearing bricks and ladders? (Y/N):");
         const auto answered = r.snap_text("answered");
-        EXPECT_EQ(row(answered, 3), "Do you want to show disappearing bricks and ladders? (Y/N):" + c.echoed);
-        EXPECT_EQ(row(answered, 5), "Press C to complete a level. Press L to give you extra lives.");
-        EXPECT_EQ(shows(answered, "You will see disappearing bricks as just normal spaces."), c.reveal_line);
+        EXPECT_EQ(row(answered, 3),
+                  "Do you want to show disappearing bricks and ladders? (Y/N):" + c.echoed);
+        EXPECT_EQ(row(answered, 5),
+                  "Press C to complete a level. Press L to give you extra lives.");
+        EXPECT_EQ(shows(answered, "You will see disappearing bricks as just normal spaces."),
+                  c.reveal_line);
         EXPECT_TRUE(shows(answered, "Press any key to play..."));
     }
 }
@@ -143,7 +147,8 @@ TEST(CommandLine, UserLevelPlaysAtOnceAndEndsTheProgram) {
         EXPECT_EQ(r.exit_status, 0);
         // Graphics for the title, graphics for the level, text at the end: the
         // menu (a text screen) never came in between.
-        EXPECT_EQ(events(r, "mode"), (std::vector<std::string>{"mode graphics", "mode graphics", "mode text"}));
+        EXPECT_EQ(events(r, "mode"),
+                  (std::vector<std::string>{"mode graphics", "mode graphics", "mode text"}));
     }
 }
 
@@ -190,7 +195,8 @@ TEST(Configuration, ValuesAsRead) {
         {"99999,1\r\n", "effects=9 music=1", "polls 1\nsnap big\nkey x\n"},
     };
     for (const Case& c : cases) {
-        auto g = shelltest::probe({"entry", "effects", "9", "music", "7", "config", "show"}, c.script);
+        auto g =
+            shelltest::probe({"entry", "effects", "9", "music", "7", "config", "show"}, c.script);
         g.files = {{"QUILPAP6.CFG", c.file}};
         const auto r = run(g);
         SCOPED_TRACE(c.file);
