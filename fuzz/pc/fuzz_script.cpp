@@ -1,0 +1,34 @@
+// Fuzzes the input-script parser and player: any bytes either load as a
+// script or are refused with a message; a loaded one plays without harm.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "pc/core.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/qp6-fuzz-script-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    std::string error;
+    auto& m = pc::core::machine();
+    m.options.headless = true;
+    m.options.snapshot_dir = "/tmp";
+    if (pc::core::load_script(path, error)) {
+        // Play it with no snapshots written: drop snap lines' effect by
+        // pointing them at a scratch name space.
+        for (auto& line : m.script.lines)
+            if (line.kind == pc::core::ScriptLine::Kind::snap) line.text = "qp6-fuzz-snap";
+        for (int step = 0; step < 64 && !m.script.used_up(); ++step) {
+            m.virtual_ms += 1000;
+            ++m.keyboard_reads;
+            pc::core::run_due_script_lines();
+            pc::core::input().keys.clear();
+        }
+    }
+    return 0;
+}
