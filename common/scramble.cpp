@@ -60,8 +60,14 @@ void unscramble(const std::array<std::string, 10>& stored_rows, Grid& plain) {
                 pc::raise_error(pc::err_illegal_function_call);
                 continue;
             }
-            auto code = static_cast<std::uint8_t>(row[static_cast<size_t>(x - 1)]);
-            shifted.at(x, y) = static_cast<std::uint8_t>(code - row_shift(y));
+            int code = static_cast<std::uint8_t>(row[static_cast<size_t>(x - 1)]) - row_shift(y);
+            // A byte below the shift has no character to go back to; only a
+            // damaged file holds one.
+            if (code < 0) {
+                pc::raise_error(pc::err_illegal_function_call);
+                continue;
+            }
+            shifted.at(x, y) = static_cast<TileCode>(code);
         }
     }
     plain.clear();

@@ -18,7 +18,8 @@ std::pair<int, int> cell_order(int index);
 
 // Rows 1..9 of stored (scrambled) text into a grid of plain cells. A stored
 // row shorter than 20 characters is error 5 for each missing character, and
-// that cell is left as no tile.
+// that cell is left as no tile; so is a stored byte lower than its row's
+// shift. The inverse of scramble for every byte up to 255 - shift.
 void unscramble(const std::array<std::string, 10>& stored_rows, Grid& plain);
 // The inverse, for the data tools: plain rows 1..9 (20 characters each) into
 // stored rows.

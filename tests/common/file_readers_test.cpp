@@ -313,6 +313,13 @@ TEST_F(FileReaders, LongAndShortStoredRows) {
     EXPECT_TRUE(errors.numbers.empty());
     for (int x = 1; x <= 20; ++x) EXPECT_EQ(plain.at(x, 3), rows[2][static_cast<size_t>(x - 1)]);
 
+    // A byte below its row's shift cannot be shifted back.
+    auto damaged = stored;
+    damaged[3][0] = '\x01';
+    unscramble(damaged, plain);
+    EXPECT_EQ(errors.numbers, std::vector<int>{5});
+    errors.numbers.clear();
+
     auto shorter = stored;
     shorter[3].resize(15);  // cells 16..20 of stored row 3 are missing
     unscramble(shorter, plain);

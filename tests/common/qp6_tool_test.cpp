@@ -198,6 +198,12 @@ TEST_F(Qp6Tool, StoredInputThatIsTooShortIsRefused) {
     write("nine.qp6", nine);
     EXPECT_EQ(tool_error(unpack_map, {"nine.qp6", "x"}),
               "nine.qp6:5: a stored row has 20 characters, this one has 19");
+    std::string low;
+    for (int i = 0; i < 108; ++i)
+        low += std::string(i == 13 ? "a\x02" : "aa") + std::string(18, 'a') + "\r\n";
+    write("low.qp6", low);
+    EXPECT_EQ(tool_error(unpack_levels, {"low.qp6", "x"}),
+              "low.qp6:14: column 2: byte 2 is not a stored character");
 }
 
 TEST_F(Qp6Tool, PicturesThroughPngKeepEveryColour) {

@@ -90,6 +90,15 @@ std::vector<std::string> read_stored_rows(const std::string& path, size_t count,
                 path, static_cast<int>(i + 1),
                 "a stored row has 20 characters, this one has " + std::to_string(lines[i].size()));
         }
+        int shift = common::row_shift(static_cast<int>(i % 9) + 1);
+        for (size_t x = 0; x < 20; ++x) {
+            auto c = static_cast<unsigned char>(lines[i][x]);
+            if (c < shift) {
+                throw ToolError(path, static_cast<int>(i + 1),
+                                "column " + std::to_string(x + 1) + ": " + describe_byte(c) +
+                                    " is not a stored character");
+            }
+        }
     }
     return lines;
 }

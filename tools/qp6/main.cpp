@@ -2,9 +2,11 @@
 // each group of subcommands lives in a file of its own.
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "pc/pc.h"
 #include "tools/qp6/commands.h"
 
 namespace {
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
         print_usage();
         return 2;
     }
+    // The shared format code reports faults to the emulated PC's handler;
+    // the tool checks its input first, so this is only a safety net.
+    pc::set_error_handler([](int number) {
+        throw std::runtime_error("unexpected run-time error " + std::to_string(number));
+    });
     std::string name = argv[1];
     for (const auto& s : subcommands) {
         if (name != s.name) continue;

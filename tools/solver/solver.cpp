@@ -70,15 +70,15 @@ void load_key(const Key& key, const common::Grid& no_tile_mask, qp6::LevelState&
 
 void apply(qp6::LevelState& s, Input input, qp6::Effects& fx) {
     // As one pass of the in-level loop: the key read, then the step.
-    s.previous_direction = s.direction;
-    s.key = input == Input::space ? ' ' : 0;
+    qp6::Direction direction = qp6::Direction::none;
     switch (input) {
-        case Input::up: s.direction = qp6::Direction::up; break;
-        case Input::down: s.direction = qp6::Direction::down; break;
-        case Input::left: s.direction = qp6::Direction::left; break;
-        case Input::right: s.direction = qp6::Direction::right; break;
-        default: s.direction = qp6::Direction::none; break;
+        case Input::up: direction = qp6::Direction::up; break;
+        case Input::down: direction = qp6::Direction::down; break;
+        case Input::left: direction = qp6::Direction::left; break;
+        case Input::right: direction = qp6::Direction::right; break;
+        default: break;
     }
+    qp6::set_step_input(s, direction, input == Input::space ? ' ' : 0);
     s.lives = 5;
     s.score = 0;
     qp6::player_step(s, fx);
