@@ -3,6 +3,7 @@
 // as a breadth-first search would make.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,14 @@ namespace {
 
 qp6::Grid busy_level() {
     const std::vector<std::string> rows = {
-        "x e < > a *  U  0 A ",  //
-        "####################",  //
-        "  %   o   l    B    ",  //
-        "m  -  b   l   i     ",  //
-        "######## #l###ii####",  //
-        "   v      l       U ",  //
-        "                    ",  //
-        "  +  +      ll  %   ",  //
+        "  x e < > a *  U  0 ",  //
+        " % o  l   %   l A o ",  //
+        "######l#######l#####",  //
+        "  b   l  --   l  i  ",  //
+        "## ###l#####+#l#iii#",  //
+        "   v  l   U   l  %  ",  //
+        "m  %  l  o    l   B ",  //
+        "   +  l   1 d   +   ",  //
         "####################",  //
     };
     qp6::Grid g;
@@ -30,11 +31,16 @@ qp6::Grid busy_level() {
     return g;
 }
 
-const qp6::Direction pattern[] = {
-    qp6::Direction::right, qp6::Direction::right, qp6::Direction::down, qp6::Direction::right,
-    qp6::Direction::left,  qp6::Direction::up,    qp6::Direction::none, qp6::Direction::left,
-    qp6::Direction::right, qp6::Direction::end,   qp6::Direction::left, qp6::Direction::down,
-};
+// A fixed random walk of the cursor keys, End and no key.
+std::vector<qp6::Direction> key_walk() {
+    std::mt19937 random(2024);
+    const qp6::Direction keys[] = {qp6::Direction::left, qp6::Direction::right,
+                                   qp6::Direction::up,   qp6::Direction::down,
+                                   qp6::Direction::end,  qp6::Direction::none};
+    std::vector<qp6::Direction> walk(4096);
+    for (auto& d : walk) d = keys[random() % std::size(keys)];
+    return walk;
+}
 
 void BM_player_step_discarded(benchmark::State& bench) {
     const qp6::Grid source = busy_level();
@@ -42,11 +48,12 @@ void BM_player_step_discarded(benchmark::State& bench) {
     qp6::LevelState start;
     qp6::build_level(start, source, false, none);
     qp6::LevelState state = start;
+    const std::vector<qp6::Direction> walk = key_walk();
     size_t i = 0;
     for (auto _ : bench) {
-        if (state.level_ended()) state = start;
-        state.previous_direction = state.direction;
-        state.direction = pattern[i++ % std::size(pattern)];
+        // A fresh level now and then, as a search restarts from its states.
+        if (state.level_ended() || i % 512 == 0) state = start;
+        qp6::set_step_input(state, walk[i++ % walk.size()], 0);
         qp6::player_step(state, none);
         benchmark::DoNotOptimize(state);
     }
@@ -60,10 +67,11 @@ void BM_copy_step_compare(benchmark::State& bench) {
     qp6::DiscardEffects none;
     qp6::LevelState start;
     qp6::build_level(start, source, false, none);
+    const std::vector<qp6::Direction> walk = key_walk();
     size_t i = 0;
     for (auto _ : bench) {
         qp6::LevelState next = start;
-        next.direction = pattern[i++ % std::size(pattern)];
+        qp6::set_step_input(next, walk[i++ % walk.size()], 0);
         qp6::player_step(next, none);
         bool same = next.level_grid.cells == start.level_grid.cells;
         benchmark::DoNotOptimize(same);
