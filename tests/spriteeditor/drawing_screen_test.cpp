@@ -196,7 +196,9 @@ TEST(DrawingScreen, TypedFractionsAreHeldAndDrawnRounded) {
     EXPECT_EQ(screen_of(r, "even").preview(1, 1), 6);
     Screen capped = screen_of(r, "capped");
     EXPECT_EQ(capped.preview(2, 1), 8);  // 7.5 rounds to the even 8
-    EXPECT_TRUE(row_has(r, "capped", 21, "Colour 249.5 "));
+    // The number runs into the swatch's columns, which are drawn after it.
+    EXPECT_TRUE(row_has(r, "capped", 21, "Colour 249."));
+    EXPECT_EQ(capped.cell(20, 30), 250);
 }
 
 TEST(DrawingScreen, LeftButtonDrawsAndDrags) {

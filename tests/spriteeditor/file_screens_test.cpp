@@ -161,13 +161,16 @@ TEST(Directories, ManySubdirectoriesArePagedAndLoadingWorksInside) {
     for (int i = 0; i < 40; ++i) files["D" + std::to_string(100 + i) + "/X.TXT"] = "x\r\n";
     files["D139/CAT.PIC"] = picture_file_of(solid(3));
     Script s;
-    s.type(".").snap("page1").key("Space").snap("page2").type("D139").type("CAT").snap("cat");
+    s.type(".").snap("page1").key("Space").snap("page2").key("x").snap("page3");
+    s.type("D139").type("CAT").snap("cat");
     auto r = run_pixshop(s, files);
     EXPECT_TRUE(screen_has(r, "page1", "D100"));
     EXPECT_FALSE(screen_has(r, "page1", "D139"));
     EXPECT_FALSE(screen_has(r, "page1", "Change to which directory?"));
-    EXPECT_TRUE(screen_has(r, "page2", "D139"));
-    EXPECT_TRUE(screen_has(r, "page2", "Change to which directory? :"));
+    EXPECT_TRUE(screen_has(r, "page2", "D120"));
+    EXPECT_FALSE(screen_has(r, "page2", "D139"));
+    EXPECT_TRUE(screen_has(r, "page3", "D139"));
+    EXPECT_TRUE(screen_has(r, "page3", "Change to which directory? :"));
     EXPECT_EQ(screen_of(r, "cat").preview(8, 8), 3);
 }
 

@@ -16,26 +16,33 @@ Script& Script::type(const std::string& text) {
     return key("Enter");
 }
 
+// Keys go to the buffer as soon as their line is due, and mouse and snapshot
+// lines act at once: a pause before each lets the editor work through what
+// came before, as a person's pace would.
 Script& Script::mouse(int x, int y) {
+    wait(60);
     text_ += "mouse " + std::to_string(x) + " " + std::to_string(y) + "\n";
     return *this;
 }
 
 Script& Script::press(const std::string& button) {
+    wait(60);
     text_ += "down " + button + "\n";
     return *this;
 }
 
 Script& Script::release(const std::string& button) {
+    wait(60);
     text_ += "up " + button + "\n";
     return *this;
 }
 
 Script& Script::click(int x, int y, const std::string& button) {
-    return mouse(x, y).wait(20).press(button).wait(50).release(button).wait(20);
+    return mouse(x, y).press(button).release(button);
 }
 
 Script& Script::snap(const std::string& name) {
+    wait(300);
     text_ += "snap " + name + "\n";
     return *this;
 }
