@@ -2,8 +2,6 @@
 // program's own thread. The behaviour lives in SpeakerModel; this file ties it
 // to the machine's clock, trace and sound output, and keeps the music-event
 // handler from running inside an operation or inside itself.
-#include <cmath>
-
 #include "pc/audio_timing.h"
 #include "pc/internal.h"
 #include "pc/music.h"
