@@ -2,6 +2,13 @@
 // the player figure and every tile rule. No screen and no speaker here: all
 // drawing, tones, pauses and random numbers go through Effects, so the same
 // player_step runs in the game, in tests and in a solver.
+//
+// Playing a level without a screen:
+//     LevelState state;  DiscardEffects none;
+//     build_level(state, plain_cells, false, none);
+//     set_step_input(state, Direction::right, 0);  player_step(state, none);
+// A LevelState is plain data: copy it to branch, compare or hash its
+// level_grid.cells, player, previous_direction and disks_collected.
 #pragma once
 
 #include <array>

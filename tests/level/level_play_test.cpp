@@ -112,6 +112,18 @@ TEST(LevelPlay, WalkingIntoFireCostsALifeAndTheLevelIsSetUpAgain) {
     EXPECT_EQ(cell_colour(idx, 2, 8), sprite_colour(17));
 }
 
+TEST(LevelPlay, CellsPastTheEndOfAShortUserRowHoldNoTileAndStopTheFigure) {
+    PlainRows rows = level(" ");
+    rows[8] = "m              ";  // 15 characters
+    Script script;
+    for (int n = 0; n < 16; ++n) script.key("Right");
+    const auto r = play(rows, script.snap("end"));
+    const auto idx = r.snap_idx("end");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(idx, 15, 8), sprite_colour(25));
+    EXPECT_EQ(cell_colour(idx, 16, 8), 0);
+}
+
 // A built-in level entered from the map: its stored rows are unscrambled and
 // every cell drawn by its code.
 TEST(LevelPlay, ABuiltInLevelIsUnscrambledAndDrawnCellByCell) {
