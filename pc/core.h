@@ -28,7 +28,9 @@ struct Options {
     double step_delay_ms = 90;
     double volume = 0.25;
     bool no_mouse = false;
-    bool headless = false;
+    // Outside run() (code tested in-process) the PC keeps virtual time;
+    // run() starts from a window unless QP6_DISPLAY=headless.
+    bool headless = true;
     std::string clock = "12:00:00";
     std::string script_path;
     std::string trace_path;

@@ -29,7 +29,7 @@ static double steady_ms() {
 
 bool idle_limit_reached() {
     const Machine& m = machine();
-    if (!m.options.headless) return false;
+    if (!m.options.headless || !m.running) return false;
     const Script& s = m.script;
     // A script that is used up, or that waits for keyboard reads the program
     // no longer makes, leaves the program idling: the limit ends it.
@@ -134,6 +134,7 @@ void raise_error(int error_number) {
     // BASIC, it ends the program.
     if (!m.error_handler || m.in_error_handler) {
         std::fprintf(stderr, "%s: run-time error %d\n", m.program_name.c_str(), error_number);
+        if (!m.running) return;  // outside run() there is no program to end
         end_program(1);
     }
     m.in_error_handler = true;
@@ -153,6 +154,7 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
     Machine& m = machine();
     close_all_files();
     m = Machine{};  // a fresh PC for every run (tests run several in one process)
+    m.options.headless = false;
     m.program_name = program_name;
     std::vector<std::string> rest;
     std::string problem;
