@@ -112,6 +112,22 @@ TEST(LevelPlay, WalkingIntoFireCostsALifeAndTheLevelIsSetUpAgain) {
     EXPECT_EQ(cell_colour(idx, 2, 8), sprite_colour(17));
 }
 
+TEST(LevelPlay, AUserLevelDrawsItsOwnPictures) {
+    PlainRows rows = level("m   e");
+    rows[8][2] = static_cast<char>(200);
+    rows[8][3] = static_cast<char>(202);
+    auto files = game_files(level(" "));
+    files["TEST.LEV"] = user_level_file(rows, {"ONE.PIC", "", "THREE.PIC"});
+    files["ONE.PIC"] = picture_file(77);
+    files["THREE.PIC"] = picture_file(88);
+    const auto r = run_game(Script().wait(500).snap("art"), files, {"/USERLEVEL", "TEST.LEV"});
+    const auto idx = r.snap_idx("art");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(idx, 3, 8), 77);
+    EXPECT_EQ(cell_colour(idx, 4, 8), 88);
+    EXPECT_EQ(pixel(idx, 0, 0), 0);  // the pictures were captured and the screen cleared
+}
+
 TEST(LevelPlay, CellsPastTheEndOfAShortUserRowHoldNoTileAndStopTheFigure) {
     PlainRows rows = level(" ");
     rows[8] = "m              ";  // 15 characters
