@@ -55,6 +55,8 @@ void SquareWave::render(std::int16_t* out, std::size_t count) {
 
 void FrequencySchedule::push(double hz, double t_ms) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // changes play in the order they were made, whatever their stamps say
+    if (!changes_.empty()) t_ms = std::max(t_ms, changes_.back().t_ms);
     changes_.push_back({hz, t_ms});
 }
 
