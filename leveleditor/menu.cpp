@@ -48,9 +48,9 @@ std::string typed_line(const std::string& prompt) {
 // Loading and importing: nine rows, then (when loading) up to ten names.
 void read_level_file(EditorState& state, bool import_codes) {
     std::string name = typed_line("Enter filename (no extension):") + ".lev";
-    // A file that cannot be opened leaves the level in memory as it was:
-    // reading on from the unopened file would end the program and lose it.
-    if (!pc::open(level_file, name, pc::OpenMode::input)) return;
+    // A file that is not there is reported (53) and the reads that follow
+    // meet an unopened file (52), which ends the program.
+    pc::open(level_file, name, pc::OpenMode::input);
     Grid grid = state.grid;
     for (int r = 1; r <= grid_rows; ++r) {
         std::string line;

@@ -482,15 +482,11 @@ TEST(Tileplan, MenuListsLevelFilesOrSaysThereAreNone) {
     EXPECT_TRUE(shows(some.snap_text("menu"), "CASTLE"));
 }
 
-TEST(Tileplan, LoadingAMissingFileKeepsTheLevelAndGoesOn) {
-    HarnessResult r =
-        run_tileplan(key("D") + at_cell(2, 1) + click + key("Esc") + key("L") + key("Y") +
-                     typed("NOPE") + snap("edit") + key("Esc") + save_as("KEPT") + key("E"));
-    EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(picture(r, "edit").base(2, 1), brick_colour);
-    auto lines = file_lines(r, "KEPT.LEV");
-    ASSERT_GE(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "##                 #");
+TEST(Tileplan, LoadingAMissingFileIsReportedThenEndsAtTheFirstRead) {
+    HarnessResult r = run_tileplan(key("L") + typed("NOPE") + snap("after"));
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_TRUE(shows(r.snap_text("final"), "No level files in this directory."));
+    EXPECT_TRUE(shows(r.snap_text("final"), "ERROR: Error number 52 "));
 }
 
 TEST(Tileplan, OtherErrorsShowTheirNumberAndEnd) {
