@@ -49,9 +49,11 @@ void change_directory_screen() {
     if (!answer.empty()) pc::change_directory(answer);
 }
 
-// A drive letter means what the emulated PC maps it to (pc::change_drive:
-// a host directory per letter, or its error when the letter has none). A key
-// that is no letter names no drive and changes nothing.
+// A drive letter means what the emulated PC's change_drive makes of it: C is
+// the host's file system, where the program already is, and any other letter
+// is a drive that is not ready (error 71, which ends the program through the
+// handler like every file error). A key that is no letter names no drive and
+// changes nothing.
 void change_drive_screen() {
     pc::print_line();
     pc::print_line("Press a drive letter :");

@@ -21,6 +21,16 @@ std::string row_text(const qp6test::HarnessResult& r, const std::string& snap, i
     return row <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(row - 1)] : "";
 }
 
+// The text attribute of the first cell of the line holding text.
+std::string attribute_of_line(const qp6test::HarnessResult& r, const std::string& snap,
+                              const std::string& text) {
+    auto lines = r.snap_text(snap);
+    auto attrs = r.snap_attr(snap);
+    for (size_t i = 0; i < lines.size() && i < attrs.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return attrs[i].substr(0, 2);
+    return "";
+}
+
 std::vector<int> solid(int colour) { return std::vector<int>(320, colour); }
 
 TEST(StartScreen, ListsPictureFilesOrSaysThereAreNone) {
@@ -37,6 +47,9 @@ TEST(StartScreen, ListsPictureFilesOrSaysThereAreNone) {
     EXPECT_TRUE(screen_has(some, "start", "TREE"));
     EXPECT_FALSE(screen_has(some, "start", "NOTES"));
     EXPECT_FALSE(screen_has(some, "start", "No .PIC files"));
+    EXPECT_EQ(attribute_of_line(some, "start", "OWL Sprite Editor"), "0E");
+    EXPECT_EQ(attribute_of_line(some, "start", "TREE"), "0A");
+    EXPECT_EQ(attribute_of_line(some, "start", "change drive :"), "0B");
 }
 
 TEST(Files, NewPictureSavedAsTree) {
@@ -175,12 +188,20 @@ TEST(Directories, ManySubdirectoriesArePagedAndLoadingWorksInside) {
 }
 
 TEST(Drives, DriveAnswerAsksForALetter) {
+    for (const char* key : {"c", "1"}) {  // the one drive there is; no letter at all
+        Script s;
+        s.type(":").snap("asked").key(key).snap("back");
+        auto r = run_pixshop(s, {{"TREE.PIC", picture_file_of(solid(2))}});
+        EXPECT_TRUE(screen_has(r, "asked", "Press a drive letter :")) << key;
+        EXPECT_TRUE(screen_has(r, "back", "OWL Sprite Editor Version 2.2")) << key;
+        EXPECT_TRUE(screen_has(r, "back", "TREE")) << key;
+        EXPECT_FALSE(screen_has(r, "back", "Press a drive letter")) << key;
+    }
     Script s;
-    s.type(":").snap("asked").key("1").snap("back");
+    s.type(":").key("a");
     auto r = run_pixshop(s);
-    EXPECT_TRUE(screen_has(r, "asked", "Press a drive letter :"));
-    EXPECT_TRUE(screen_has(r, "back", "OWL Sprite Editor Version 2.2"));
-    EXPECT_FALSE(screen_has(r, "back", "Press a drive letter"));
+    EXPECT_NE(r.exit_status, 0);
+    EXPECT_TRUE(screen_has(r, "final", "Unexplainable error - code 71 . If this error keeps on occurring"));
 }
 
 }  // namespace
