@@ -76,9 +76,11 @@ public:
     void pump() override {
         // Called at every operation of the program: a drawing loop makes
         // thousands a second, so the host is asked at most once a
-        // millisecond, unless idle() saw an event arrive.
+        // millisecond, unless events are already waiting.
         double now = now_ms();
-        if (!state_.event_seen && now - state_.last_pump_ms < pump_interval_ms) return;
+        if (!state_.event_seen && now - state_.last_pump_ms < pump_interval_ms &&
+            !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
         state_.event_seen = false;
         state_.last_pump_ms = now;
         SDL_Event e;
