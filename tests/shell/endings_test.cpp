@@ -106,3 +106,41 @@ TEST(Endings, RestartRenewsLivesScoreAndTheFilesSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Restart, QuittingTheMapRenewsLivesAndSettings) {
+    // Cheat mode: L adds a life on the map. S then stops the music for the
+    // rest of that game. After quitting to the menu a new game has 5 lives
+    // again and the file's music plays on its map.
+    shelltest::GameRun g;
+    g.args = {"by", "wind", "and", "fire", "now"};
+    g.script =
+        "polls 1\nkey n\nkey x\npolls 300\nkey p\npolls 200\nkey l\nkey l\nkey s\npolls 200\nsnap "
+        "first\n"
+        "key Esc\nwait 500\nkey n\nkey x\npolls 300\nkey p\npolls 200\nsnap second\nwait 3000\nkey "
+        "Esc\nwait 500\n"
+        "key n\nkey x\npolls 300\nkey Esc\n";
+    const auto r = run(g);
+    EXPECT_TRUE(shows(r.snap_text("first"), "♥: 7 "));
+    EXPECT_TRUE(shows(r.snap_text("second"), "♥: 5 "));
+    EXPECT_TRUE(shows(r.snap_text("second"), "£ 0 "));
+    // Graphics for the title, the first map, the restart (before its menu)
+    // and the second map; notes play after that although the first game's S
+    // had stopped the music: the setting came back from the file.
+    std::vector<double> graphics_at;
+    double last_note_at = -1;
+    for (const auto& line : r.trace) {
+        std::istringstream in(line);
+        double at = 0;
+        std::string event, what;
+        in >> at >> event >> what;
+        if (event == "mode" && what == "graphics") graphics_at.push_back(at);
+        if (event == "note") last_note_at = at;
+    }
+    ASSERT_GE(graphics_at.size(), 4u);
+    EXPECT_GT(last_note_at, graphics_at[3]);
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+}  // namespace
