@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <thread>
 
 #include "pc/core.h"
@@ -196,8 +198,18 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
     m.running = true;
     int status = 0;
     try {
-        detail::service();
-        program();
+        try {
+            detail::service();
+            program();
+        } catch (const std::bad_alloc&) {
+            // Out of memory is BASIC's error 7: the handler shows its screen
+            // and ends the program; nothing can go on after it.
+            raise_error(err_out_of_memory);
+            status = 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: internal error: %s\n", program_name.c_str(), e.what());
+            status = 1;
+        }
     } catch (const ProgramEnd& end) {
         status = end.status;
     }

@@ -1,0 +1,57 @@
+// The single error handler: it either ends the program or returns and the
+// failed step is skipped; failures inside it and lack of memory end the run.
+#include <new>
+
+#include "tests/pc/pc_fixture.h"
+
+namespace {
+
+using pctest::run_program;
+
+TEST(ErrorHandler, ReturningSkipsTheFailedStepAndGoesOn) {
+    bool went_on = false;
+    auto out = run_program([&] {
+        pc::locate(99, 1);
+        went_on = true;
+    });
+    EXPECT_TRUE(went_on);
+    EXPECT_EQ(out.errors, (std::vector<int>{5}));
+    EXPECT_EQ(out.status, 0);
+}
+
+TEST(ErrorHandler, EndingTheProgramFromTheHandlerGivesItsStatus) {
+    int status = -1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    setenv("QP6_DISPLAY", "headless", 1);
+    status = pc::run(1, argv, "t", [] {
+        pc::set_error_handler([](int e) { pc::end_program(e == 53 ? 4 : 9); });
+        pc::open(1, "no-such-file.qp6", pc::OpenMode::input);
+        ADD_FAILURE() << "the program went on";
+    });
+    EXPECT_EQ(status, 4);
+}
+
+TEST(ErrorHandler, AnErrorInsideTheHandlerEndsTheProgram) {
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    setenv("QP6_DISPLAY", "headless", 1);
+    int calls = 0;
+    const int status = pc::run(1, argv, "t", [&] {
+        pc::set_error_handler([&](int) {
+            ++calls;
+            pc::locate(0, 0);  // fails again while handling
+        });
+        pc::color(300);
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(status, 1);
+}
+
+TEST(ErrorHandler, LackOfMemoryIsErrorSeven) {
+    auto out = run_program([] { throw std::bad_alloc(); });
+    EXPECT_EQ(out.errors, (std::vector<int>{7}));
+    EXPECT_EQ(out.status, 1);
+}
+
+}  // namespace
