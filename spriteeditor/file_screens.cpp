@@ -168,6 +168,10 @@ void save_picture(EditorState& state) {
         sprite.pixels[i] = static_cast<std::uint8_t>(colour);
     }
     common::write_picture_file(state.current_file_name, sprite);
+    // Blanks typed around the name would otherwise leave letters of the
+    // prompt's line behind the shorter status line.
+    pc::locate(23, 1);
+    pc::print(std::string(39, ' '));
     show_status_line(state);
 }
 

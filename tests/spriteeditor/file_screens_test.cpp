@@ -31,6 +31,11 @@ std::string attribute_of_line(const qp6test::HarnessResult& r, const std::string
     return "";
 }
 
+std::string trimmed_right(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 std::vector<int> solid(int colour) { return std::vector<int>(320, colour); }
 
 TEST(StartScreen, ListsPictureFilesOrSaysThereAreNone) {
@@ -54,10 +59,10 @@ TEST(StartScreen, ListsPictureFilesOrSaysThereAreNone) {
 
 TEST(Files, NewPictureSavedAsTree) {
     Script s = new_picture();
-    s.snap("new").key("s").type("TREE").snap("saved");
+    s.snap("new").key("s").type("  TREE  ").snap("saved");
     auto r = run_pixshop(s);
     EXPECT_EQ(row_text(r, "new", 23).rfind("Current picture is not saved", 0), 0u);
-    EXPECT_EQ(row_text(r, "saved", 23).rfind("Current file is TREE.pic", 0), 0u);
+    EXPECT_EQ(trimmed_right(row_text(r, "saved", 23)), "Current file is TREE.pic");
     ASSERT_TRUE(r.has_file("TREE.pic"));
     EXPECT_EQ(r.file("TREE.pic"), picture_file_of(solid(0)));
 }
