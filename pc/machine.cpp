@@ -1,6 +1,7 @@
 // The emulated PC's heart: start-up (options, backend, script, trace), the
 // clock, the service beat every call runs, the error handler, and the end of
 // a program (final snapshot, exit trace).
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,11 @@ Machine& machine() {
     static Machine m;
     return m;
 }
+
+// Ctrl+C or a kill from the host ends the program as closing the window
+// does: at the next call, with no file left half-written.
+static volatile sig_atomic_t host_signal = 0;
+static void on_host_signal(int) { host_signal = 1; }
 
 static double steady_ms() {
     using namespace std::chrono;
@@ -192,6 +198,9 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
             return 1;
         }
     }
+    host_signal = 0;
+    ::signal(SIGINT, on_host_signal);
+    ::signal(SIGTERM, on_host_signal);
     reset_video(Mode::text80x25);
     input() = Input{};
     detail::speaker_reset();
@@ -214,6 +223,8 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
         status = end.status;
     }
     finish(m, status);
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
     return status;
 }
 
@@ -269,6 +280,7 @@ void service() {
         ~Leave() { machine().in_service = false; }
     } leave;
     if (m.backend) m.backend->pump();
+    if (host_signal) m.quit_requested = true;
     if (m.quit_requested && !output_files_open()) {
         m.quit_requested = false;
         throw ProgramEnd{0};
