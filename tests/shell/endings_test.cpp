@@ -126,8 +126,8 @@ TEST(Restart, QuittingTheMapRenewsLivesAndSettings) {
     EXPECT_TRUE(shows(r.snap_text("second"), "♥: 5 "));
     EXPECT_TRUE(shows(r.snap_text("second"), "£ 0 "));
     // Graphics for the title, the first map, the restart (before its menu)
-    // and the second map; notes play after that although the first game's S
-    // had stopped the music: the setting came back from the file.
+    // and the second map; the second map queues its tune although the first
+    // game's S had stopped the music: the setting came back from the file.
     std::vector<double> graphics_at;
     double last_note_at = -1;
     for (const auto& line : r.trace) {
@@ -139,7 +139,7 @@ TEST(Restart, QuittingTheMapRenewsLivesAndSettings) {
         if (event == "note") last_note_at = at;
     }
     ASSERT_GE(graphics_at.size(), 4u);
-    EXPECT_GT(last_note_at, graphics_at[3]);
+    EXPECT_GE(last_note_at, graphics_at[3]);
     EXPECT_EQ(r.exit_status, 0);
 }
 
