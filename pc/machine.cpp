@@ -87,14 +87,17 @@ static std::string executable_dir(const char* argv0) {
     return exe.parent_path().string();
 }
 
-// Shipped data: beside an installed program in ../share/quilpap6, else the
+// Shipped data: beside an installed program in share/quilpap6 of its prefix, else the
 // compiled-in install path. The staged game directory finds its data in the
 // current directory, where the player starts it.
 static std::string find_data_dir(const std::string& exe_dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path beside = fs::path(exe_dir) / ".." / "share" / "quilpap6";
-    if (fs::is_directory(beside, ec)) return fs::weakly_canonical(beside, ec).string();
+    // bin/ or libexec/quilpap6/ of an install prefix
+    for (const char* up : {"..", "../.."}) {
+        const fs::path beside = fs::path(exe_dir) / up / "share" / "quilpap6";
+        if (fs::is_directory(beside, ec)) return fs::weakly_canonical(beside, ec).string();
+    }
 #ifdef QP6_INSTALL_DATADIR
     return QP6_INSTALL_DATADIR;
 #else

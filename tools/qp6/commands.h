@@ -19,6 +19,7 @@ int unpack_map(const Arguments& args);
 // sprite_commands.cpp
 int pack_sprites(const Arguments& args);
 int sheet(const Arguments& args);
+int icon(const Arguments& args);
 
 // picture_commands.cpp
 int pic2png(const Arguments& args);

@@ -103,4 +103,28 @@ int sheet(const Arguments& args) {
     return 0;
 }
 
+// The desktop icon: the figure facing right, three times its size, on a
+// square of the level background.
+int icon(const Arguments& args) {
+    if (args.size() != 2) throw ToolError("qp6", 0, "usage: qp6 icon SPRITES OUT.png");
+    constexpr int figure = 25, scale = 3, size = 64;
+    auto lines = read_lines(args[0]);
+    if (lines.size() < static_cast<size_t>(figure) ||
+        lines[figure - 1].size() < static_cast<size_t>(common::picture_line_length))
+        throw ToolError(args[0], figure, "holds no picture line for the figure");
+    pc::Image sprite = common::decode_picture_line(lines[figure - 1], false);
+    IndexedImage image;
+    image.width = size;
+    image.height = size;
+    image.pixels.assign(static_cast<size_t>(size * size), 0);
+    const int left = (size - common::sprite_width * scale) / 2;
+    const int top = (size - common::sprite_height * scale) / 2;
+    for (int y = 0; y < common::sprite_height * scale; ++y)
+        for (int x = 0; x < common::sprite_width * scale; ++x)
+            image.pixels[static_cast<size_t>((top + y) * size + left + x)] =
+                sprite.at(x / scale, y / scale);
+    write_indexed_png(args[1], image);
+    return 0;
+}
+
 }  // namespace qp6tool
