@@ -105,6 +105,7 @@ struct Video {
     std::array<std::uint8_t, 3> dac_pending{};
     int fg = 7, bg = 0;
     int row = 1, col = 1;  // col may be columns()+1: a wrap is pending
+    bool input_cursor = false;  // the blinking cursor of a typed line (text mode)
     int view_x1 = 0, view_y1 = 0, view_x2 = 319, view_y2 = 199;
     std::uint64_t generation = 1;
 };

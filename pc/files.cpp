@@ -41,6 +41,9 @@ FileTable& table() {
 }
 
 constexpr int err_bad_file_mode = 54;
+// A text file is read whole when opened; one beyond this is more than the
+// PC's memory could have held.
+constexpr size_t max_file_bytes = 64u << 20;
 constexpr int err_file_already_open = 55;
 
 bool valid_number(int n) { return n >= 1 && n <= 15; }
@@ -96,12 +99,16 @@ int open_at(int n, const std::string& name, OpenMode mode, const std::string& ba
     f.mode = mode;
     if (mode == OpenMode::input) {
         std::error_code ec;
-        if (fs::is_directory(path, ec)) return err_path_file_access;
+        // Only plain files are read: a directory, a pipe or a device would
+        // never end or mean nothing as text.
+        if (!fs::is_regular_file(path, ec)) return err_path_file_access;
+        if (fs::file_size(path, ec) > max_file_bytes) return err_out_of_memory;
         std::FILE* in = std::fopen(path.c_str(), "rb");
         if (!in) return error_of_errno(errno, false);
         char buf[8192];
         size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) f.content.append(buf, got);
+        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0 && f.content.size() <= max_file_bytes)
+            f.content.append(buf, got);
         const bool failed = std::ferror(in);
         std::fclose(in);
         if (failed) return err_device_io;

@@ -139,6 +139,10 @@ std::string wait_key() {
 
 std::string read_line() {
     std::string line;
+    struct ShowCursor {
+        ShowCursor() { video().input_cursor = true, ++video().generation; }
+        ~ShowCursor() { video().input_cursor = false, ++video().generation; }
+    } cursor;
     for (;;) {
         const std::string key = wait_key();
         if (key.size() != 1) continue;  // extended keys do nothing here

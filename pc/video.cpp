@@ -357,6 +357,14 @@ void render_frame(Frame& out, bool blink_on) {
                 p[8] = (line_graphics && (bits & 1)) ? fg : bg;
             }
         }
+    // The underline cursor of a typed line, in the blink phase, as the BIOS
+    // shows it in scan lines 14 and 15 of the cell.
+    if (v.input_cursor && blink_on) {
+        const int row = v.row - 1, col = std::min(v.col, 80) - 1;
+        const std::uint32_t ink = lut[text_colour_dac[v.text[static_cast<size_t>(row * 80 + col)].attribute & 15]];
+        for (int r = 14; r < 16; ++r)
+            std::fill_n(&out.rgb[static_cast<size_t>((row * 16 + r) * 720 + col * 9)], 8, ink);
+    }
 }
 
 }  // namespace detail

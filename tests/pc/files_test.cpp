@@ -130,6 +130,7 @@ TEST_F(Files, FailuresGiveTheirErrorNumbers) {
         {"empty name", [] { pc::open(1, "", pc::OpenMode::input); }, 64},
         {"control character", [] { pc::open(1, std::string("A\x01"), pc::OpenMode::output); }, 64},
         {"directory as file", [] { pc::open(1, "SUB", pc::OpenMode::input); }, 75},
+        {"a device is not a text file", [] { pc::open(1, "\\dev\\zero", pc::OpenMode::input); }, 75},
         {"other drive", [] { pc::open(1, "A:FILE.TXT", pc::OpenMode::input); }, 71},
         {"file number 0", [] { pc::open(0, "READONLY.TXT", pc::OpenMode::input); }, 52},
         {"file number 16", [] { pc::open(16, "READONLY.TXT", pc::OpenMode::input); }, 52},

@@ -1,5 +1,6 @@
 // Video rules: text-mode colours and attributes, printing, wrapping and
 // scrolling, the mode-13h palette, the DAC ports, the viewport and GET/PUT.
+#include "pc/core.h"
 #include "pc/internal.h"
 #include "tests/pc/pc_fixture.h"
 
@@ -254,6 +255,28 @@ TEST(Render, TextModeFrameBlinksAndShowsTheNinthColumnOfLineCharacters) {
         ASSERT_GE(line_row, 0);
         EXPECT_EQ(on.rgb[static_cast<size_t>(line_row * 720 + 9 + 8)], 0xAAAAAAu);
     });
+}
+
+TEST(Render, ATypedLineShowsAnUnderlineCursorInTheBlinkPhase) {
+    run_program(
+        [] {
+            pc::color(14, 1);
+            pc::cls();
+            pc::print("? ");
+            pc::detail::Frame frame;
+            auto cursor_ink = [&](bool blink_on) {
+                pc::detail::render_frame(frame, blink_on);
+                return frame.rgb[static_cast<size_t>(15 * 720 + 2 * 9 + 3)];
+            };
+            EXPECT_EQ(cursor_ink(true), 0x0000AAu);  // no cursor outside a typed line
+            pc::core::video().input_cursor = true;  // as inside read_line
+            EXPECT_EQ(cursor_ink(true), 0xFFFF55u);
+            EXPECT_EQ(cursor_ink(false), 0x0000AAu);
+            pc::core::video().input_cursor = false;
+            pc::read_line();
+            EXPECT_FALSE(pc::core::video().input_cursor);
+        },
+        pctest::Given{"line x\n"});
 }
 
 }  // namespace
