@@ -12,6 +12,12 @@
 //   - the error handler: insufficient memory, a missing file, or Q / Escape
 //     on the general error screen (errors.cpp);
 //   - the window being closed (the emulated PC).
+//
+// Files: the shipped data (sprites.qp6, levels.qp6, MAP.QP6) is looked for in
+// the current directory first, then in the installed data directory
+// (pc::open_shipped), so a copied game directory reads its own files and the
+// installed game runs from anywhere. QUILPAP6.CFG and the user levels belong
+// to the player and are only ever looked for in the current directory.
 #include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
