@@ -41,6 +41,8 @@ struct WindowState {
     int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
     double last_pump_ms = -1e9;
     bool closing = false;
+    bool content_due = false;                // the frame due has new content, not just a new phase
+    std::uint64_t steady_generation = ~0ull;  // a screen found to have nothing blinking
     bool event_seen = false;  // idle() woke for an event: the next pump takes it at once
 };
 
@@ -200,28 +202,36 @@ private:
         PointerView p = pointer_view();
         bool blink = !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
         std::uint64_t g = screen_generation();
-        if (g != state_.generation || blink != state_.blink_on || !same_pointer(p, state_.pointer)) {
+        bool content = g != state_.generation || !same_pointer(p, state_.pointer);
+        // a screen with nothing blinking looks the same in both phases: once
+        // seen, its phase changes need no new frame
+        bool blink_matters = blink != state_.blink_on && g != state_.steady_generation;
+        if (content) state_.content_due = true;
+        if (content || blink_matters) {
             state_.generation = g;
-            state_.blink_on = blink;
             state_.pointer = p;
             state_.dirty = true;
         }
+        state_.blink_on = blink;
         // at most one frame per display refresh
         if (!state_.dirty || now - state_.last_present_ms < state_.frame_interval_ms) return;
-        present(p);
+        bool changed = present(p);
+        if (!state_.content_due && !changed) state_.steady_generation = g;
+        state_.content_due = false;
         state_.dirty = false;
         state_.last_present_ms = now;
     }
 
-    void present(const PointerView& p) {
+    // Shows the screen; false when the frame was the same as the one shown.
+    bool present(const PointerView& p) {
         render_frame(frame_, state_.blink_on);
-        if (frame_.width <= 0 || frame_.height <= 0) return;
+        if (frame_.width <= 0 || frame_.height <= 0) return false;
         sdl::draw_pointer(frame_, p);
         // a blink phase with nothing blinking, or a write of what was there
         // already, changes no pixel: the costly scaling is skipped
         if (!state_.window_changed && frame_.width == shown_.width && frame_.height == shown_.height &&
             frame_.rgb == shown_.rgb)
-            return;
+            return false;
         state_.window_changed = false;
         shown_ = frame_;
         int ow = 0, oh = 0;
@@ -233,7 +243,7 @@ private:
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, big.width, big.height);
-            if (!texture_) return;
+            if (!texture_) return true;
             SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
             state_.texture_w = big.width;
             state_.texture_h = big.height;
@@ -244,6 +254,7 @@ private:
         SDL_Rect dst{r.x, r.y, r.w, r.h};
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
         SDL_RenderPresent(renderer_);
+        return true;
     }
 
     SDL_Window* window_;

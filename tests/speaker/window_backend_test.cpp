@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "pc/internal.h"
@@ -236,6 +237,45 @@ TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
     EXPECT_EQ(be32(20), 1200);
     EXPECT_TRUE(drain_keys().empty());  // F12 is the window's own
     std::filesystem::remove_all(dir);
+}
+
+// How many different pictures the window showed over 700 ms (three blink
+// phases), the program polling the keyboard meanwhile as at a prompt.
+int pictures_shown(SDL_Window* w) {
+    std::set<std::vector<std::uint32_t>> seen;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
+        for (int i = 0; i < 20; ++i) pc::inkey();
+        std::vector<std::uint32_t> pixels(static_cast<size_t>(ww) * wh);
+        SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), ww * 4);
+        seen.insert(pixels);
+    }
+    return static_cast<int>(seen.size());
+}
+
+TEST(WindowBackend, BlinkingTextBlinksAndSteadyTextStaysPut) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("QP6_DISPLAY", "window", 1);
+    unsetenv("QP6_SCRIPT");
+    unsetenv("QP6_RECORD");
+    char name[] = "window test";
+    char* argv[] = {name, nullptr};
+    int steady = 0, blinking = 0;
+    pc::run(1, argv, "window test", [&] {
+        SDL_Window* w = test_window();
+        if (!w) return;
+        pc::color(15, 1);
+        pc::print("steady");
+        steady = pictures_shown(w);
+        pc::color(31, 1);  // bright white, blinking
+        pc::print("blink");
+        blinking = pictures_shown(w);
+    });
+    EXPECT_EQ(steady, 1);
+    EXPECT_EQ(blinking, 2);
 }
 
 TEST(WindowBackend, NoAudioDeviceIsNoError) {
