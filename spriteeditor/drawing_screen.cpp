@@ -184,7 +184,8 @@ void wait_for_buttons_up() {
 // Right button.
 void colour_chooser(EditorState& state) {
     pc::cls();
-    for (int c = 0; c <= highest_offered_colour; ++c) print_at(c / 39 + 1, c % 39 + 1, c, full_block);
+    for (int c = 0; c <= highest_offered_colour; ++c)
+        print_at(c / 39 + 1, c % 39 + 1, c, full_block);
     // The right button that opened the chooser is usually still down; taking
     // it as the choice would close the chooser at once on whatever cell lies
     // under the pointer, so the choice waits for a fresh press.
@@ -206,10 +207,14 @@ void colour_chooser(EditorState& state) {
 std::string as_digit_key(const std::string& key) {
     if (key.size() == 2 && key[0] == '\0') {
         switch (key[1]) {
-            case 72: return "8";
-            case 80: return "2";
-            case 75: return "4";
-            case 77: return "6";
+            case 72:
+                return "8";
+            case 80:
+                return "2";
+            case 75:
+                return "4";
+            case 77:
+                return "6";
         }
     }
     return key;

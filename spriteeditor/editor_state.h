@@ -15,7 +15,9 @@ constexpr int highest_offered_colour = 250;
 // rounded only where they are drawn or saved.
 struct Picture {
     std::array<double, picture_width * picture_height> values{};
-    double& at(int x, int y) { return values[static_cast<size_t>((y - 1) * picture_width + x - 1)]; }
+    double& at(int x, int y) {
+        return values[static_cast<size_t>((y - 1) * picture_width + x - 1)];
+    }
     double at(int x, int y) const {
         return values[static_cast<size_t>((y - 1) * picture_width + x - 1)];
     }

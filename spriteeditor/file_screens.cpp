@@ -119,7 +119,8 @@ void start_screen(EditorState& state) {
         pc::print_line();
         pc::print_line();
         pc::color(11);
-        pc::print_line("Filename (no ext.) or hit ENTER for new file or . to change directory or : to");
+        pc::print_line(
+            "Filename (no ext.) or hit ENTER for new file or . to change directory or : to");
         pc::print("change drive :");
         std::string answer = trimmed(pc::read_line());
         if (answer == ".") {

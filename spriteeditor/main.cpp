@@ -2,4 +2,6 @@
 #include "pc/pc.h"
 #include "spriteeditor/file_screens.h"
 
-int main(int argc, char** argv) { return pc::run(argc, argv, "PIXSHOP", pixshop::pixshop_main); }
+int main(int argc, char** argv) {
+    return pc::run(argc, argv, "PIXSHOP", pixshop::pixshop_main);
+}

@@ -57,7 +57,9 @@ double colour_up(double colour) {
     return colour + 1 <= highest_offered_colour ? colour + 1 : colour;
 }
 
-double colour_down(double colour) { return colour - 1 >= 0 ? colour - 1 : colour; }
+double colour_down(double colour) {
+    return colour - 1 >= 0 ? colour - 1 : colour;
+}
 
 std::optional<double> colour_from_answer(const std::string& answer) {
     if (answer.empty()) return std::nullopt;

@@ -21,7 +21,9 @@ bool row_has(const qp6test::HarnessResult& r, const std::string& snap, int row,
 }
 
 // Sets the current colour through the colour prompt.
-Script& choose(Script& s, int colour) { return s.key("c").type(std::to_string(colour)); }
+Script& choose(Script& s, int colour) {
+    return s.key("c").type(std::to_string(colour));
+}
 
 TEST(DrawingScreen, NewPictureIsBlackWithTheLayout) {
     Script s = new_picture();
@@ -204,8 +206,19 @@ TEST(DrawingScreen, TypedFractionsAreHeldAndDrawnRounded) {
 TEST(DrawingScreen, LeftButtonDrawsAndDrags) {
     Script s = new_picture();
     choose(s, 40);
-    s.mouse(2 * 16, 3 * 8).press("left").wait(30).mouse(3 * 16, 3 * 8).wait(30).mouse(5 * 16 + 4, 4 * 8 + 2);
-    s.wait(30).release("left").mouse(300 * 2, 100).press("left").wait(30).release("left").snap("drawn");
+    s.mouse(2 * 16, 3 * 8)
+        .press("left")
+        .wait(30)
+        .mouse(3 * 16, 3 * 8)
+        .wait(30)
+        .mouse(5 * 16 + 4, 4 * 8 + 2);
+    s.wait(30)
+        .release("left")
+        .mouse(300 * 2, 100)
+        .press("left")
+        .wait(30)
+        .release("left")
+        .snap("drawn");
     auto r = run_pixshop(s);
     Screen drawn = screen_of(r, "drawn");
     EXPECT_EQ(drawn.preview(3, 4), 40);
@@ -222,11 +235,10 @@ TEST(DrawingScreen, ColourChooserPicksTheCellUnderTheClick) {
         const char* colour;
     };
     const Case cases[] = {
-        {39 * 16 + 2, 2, "Colour 39 "},       // right of column 39: first of row 2
-        {10 * 16, 2 * 8, "Colour 88 "},
-        {16 * 16, 6 * 8 + 7, "Colour 250 "},
-        {17 * 16, 6 * 8, "Colour 7 "},        // row 7 after 250
-        {0, 7 * 8, "Colour 7 "},              // below row 7
+        {39 * 16 + 2, 2, "Colour 39 "},  // right of column 39: first of row 2
+        {10 * 16, 2 * 8, "Colour 88 "}, {16 * 16, 6 * 8 + 7, "Colour 250 "},
+        {17 * 16, 6 * 8, "Colour 7 "},  // row 7 after 250
+        {0, 7 * 8, "Colour 7 "},        // below row 7
     };
     for (const Case& c : cases) {
         Script s = new_picture();

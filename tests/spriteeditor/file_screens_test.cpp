@@ -36,7 +36,9 @@ std::string trimmed_right(std::string text) {
     return text;
 }
 
-std::vector<int> solid(int colour) { return std::vector<int>(320, colour); }
+std::vector<int> solid(int colour) {
+    return std::vector<int>(320, colour);
+}
 
 TEST(StartScreen, ListsPictureFilesOrSaysThereAreNone) {
     Script s;
@@ -45,8 +47,9 @@ TEST(StartScreen, ListsPictureFilesOrSaysThereAreNone) {
     EXPECT_TRUE(screen_has(none, "start", "OWL Sprite Editor Version 2.2"));
     EXPECT_TRUE(screen_has(none, "start", "No .PIC files in this directory."));
     EXPECT_TRUE(screen_has(none, "start", "change drive :"));
-    EXPECT_TRUE(screen_has(none, "start",
-                           "Filename (no ext.) or hit ENTER for new file or . to change directory or : to"));
+    EXPECT_TRUE(screen_has(
+        none, "start",
+        "Filename (no ext.) or hit ENTER for new file or . to change directory or : to"));
 
     auto some = run_pixshop(s, {{"TREE.PIC", picture_file_of(solid(2))}, {"notes.txt", "x\r\n"}});
     EXPECT_TRUE(screen_has(some, "start", "TREE"));
@@ -139,7 +142,8 @@ TEST(Files, ShortPictureLineEndsWithError5) {
     s.type("SHORT");
     auto r = run_pixshop(s, {{"SHORT.PIC", "\"" + std::string(100, '\x02') + "\"\r\n"}});
     EXPECT_NE(r.exit_status, 0);
-    EXPECT_TRUE(screen_has(r, "final", "Unexplainable error - code 5 . If this error keeps on occurring"));
+    EXPECT_TRUE(
+        screen_has(r, "final", "Unexplainable error - code 5 . If this error keeps on occurring"));
 }
 
 TEST(Files, MissingNameIsReportedAndTheStartScreenReturns) {
@@ -164,7 +168,8 @@ TEST(Directories, DotListsSubdirectoriesAndDotDotGoesBack) {
     s.type(".").type("").snap("kept");
     auto r = run_pixshop(s, files);
     EXPECT_TRUE(screen_has(r, "asked", "ART"));
-    EXPECT_TRUE(screen_has(r, "asked", "Please enter a directory name. You can also type .. to change to"));
+    EXPECT_TRUE(
+        screen_has(r, "asked", "Please enter a directory name. You can also type .. to change to"));
     EXPECT_TRUE(screen_has(r, "asked", "the previous directory."));
     EXPECT_TRUE(screen_has(r, "asked", "Change to which directory? :"));
     EXPECT_TRUE(screen_has(r, "inside", "CAT"));
@@ -206,7 +211,8 @@ TEST(Drives, DriveAnswerAsksForALetter) {
     s.type(":").key("a");
     auto r = run_pixshop(s);
     EXPECT_NE(r.exit_status, 0);
-    EXPECT_TRUE(screen_has(r, "final", "Unexplainable error - code 71 . If this error keeps on occurring"));
+    EXPECT_TRUE(
+        screen_has(r, "final", "Unexplainable error - code 71 . If this error keeps on occurring"));
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ TEST(RoundColour, HalvesGoToTheEvenNeighbour) {
         double value;
         int rounded;
     };
-    const Case cases[] = {{7, 7},     {7.4, 7},   {7.5, 8},   {8.5, 8},   {6.5, 6},
-                          {0.5, 0},   {1.5, 2},   {249.5, 250}, {250.5, 250}, {7.6, 8},
-                          {-0.5, 0},  {-1.5, -2}, {255.5, 256}};
+    const Case cases[] = {{7, 7},    {7.4, 7},   {7.5, 8},     {8.5, 8},     {6.5, 6},
+                          {0.5, 0},  {1.5, 2},   {249.5, 250}, {250.5, 250}, {7.6, 8},
+                          {-0.5, 0}, {-1.5, -2}, {255.5, 256}};
     for (const Case& c : cases) EXPECT_EQ(round_colour(c.value), c.rounded) << c.value;
 }
 
@@ -32,8 +32,8 @@ TEST(CursorColour, StaysVisibleOnBlackAndTheDarkEnd) {
         double pixel;
         int shown;
     };
-    const Case cases[] = {{0, 31},   {16, 31},  {248, 31}, {250, 31}, {255, 31}, {247, 247},
-                          {1, 1},    {15, 15},  {17, 17},  {31, 31},  {0.4, 31}, {15.6, 31}};
+    const Case cases[] = {{0, 31}, {16, 31}, {248, 31}, {250, 31}, {255, 31}, {247, 247},
+                          {1, 1},  {15, 15}, {17, 17},  {31, 31},  {0.4, 31}, {15.6, 31}};
     for (const Case& c : cases) EXPECT_EQ(cursor_colour(c.pixel), c.shown) << c.pixel;
 }
 
@@ -87,10 +87,18 @@ TEST(ColourAnswer, KeepsTheColourForEmptyOrOutOfRange) {
         const char* answer;
         std::optional<double> colour;
     };
-    const Case cases[] = {{"", std::nullopt},      {"300", std::nullopt}, {"251", std::nullopt},
-                          {"-1", std::nullopt},    {"-0.5", std::nullopt}, {"250", 250.0},
-                          {"0", 0.0},              {"abc", 0.0},          {"12abc", 12.0},
-                          {"7.5", 7.5},            {"250.4", std::nullopt}, {"1e2", 100.0}};
+    const Case cases[] = {{"", std::nullopt},
+                          {"300", std::nullopt},
+                          {"251", std::nullopt},
+                          {"-1", std::nullopt},
+                          {"-0.5", std::nullopt},
+                          {"250", 250.0},
+                          {"0", 0.0},
+                          {"abc", 0.0},
+                          {"12abc", 12.0},
+                          {"7.5", 7.5},
+                          {"250.4", std::nullopt},
+                          {"1e2", 100.0}};
     for (const Case& c : cases) EXPECT_EQ(colour_from_answer(c.answer), c.colour) << c.answer;
 }
 
@@ -100,9 +108,13 @@ TEST(MagnifiedPixel, MapsDriverCoordinatesToCells) {
         std::optional<int> x, y;
     };
     const Case cases[] = {
-        {0, 0, 1, 1},       {15, 7, 1, 1},        {16, 8, 2, 2},
-        {255, 159, 16, 20}, {256, 0, std::nullopt, std::nullopt},
-        {0, 160, std::nullopt, std::nullopt},  {639, 199, std::nullopt, std::nullopt},
+        {0, 0, 1, 1},
+        {15, 7, 1, 1},
+        {16, 8, 2, 2},
+        {255, 159, 16, 20},
+        {256, 0, std::nullopt, std::nullopt},
+        {0, 160, std::nullopt, std::nullopt},
+        {639, 199, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         auto place = magnified_pixel_at(c.mx, c.my);
@@ -122,16 +134,17 @@ TEST(ChooserColour, SevenRowsOfThirtyNine) {
     const Case cases[] = {
         {0, 0, 0},
         {38 * 16, 0, 38},
-        {39 * 16, 0, 39},           // right of column 39: first of the next row
+        {39 * 16, 0, 39},  // right of column 39: first of the next row
         {39 * 16 + 15, 7, 39},
         {0, 8, 39},
-        {16 * 16, 6 * 8, 250},      // the last colour
+        {16 * 16, 6 * 8, 250},           // the last colour
         {17 * 16, 6 * 8, std::nullopt},  // row 7 after 250
         {38 * 16, 6 * 8, std::nullopt},
-        {0, 7 * 8, std::nullopt},   // below the seventh row
+        {0, 7 * 8, std::nullopt},  // below the seventh row
         {639, 199, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(chooser_colour_at(c.mx, c.my), c.colour) << c.mx << "," << c.my;
+    for (const Case& c : cases)
+        EXPECT_EQ(chooser_colour_at(c.mx, c.my), c.colour) << c.mx << "," << c.my;
 }
 
 TEST(NumberValue, ReadsTheLeadingNumber) {
@@ -139,9 +152,9 @@ TEST(NumberValue, ReadsTheLeadingNumber) {
         const char* text;
         double value;
     };
-    const Case cases[] = {{"12", 12},   {"  12", 12}, {"-3", -3},  {"+4", 4},   {"7.25", 7.25},
-                          {".5", 0.5},  {"abc", 0},   {"", 0},     {"-", 0},    {"3x", 3},
-                          {"2e1", 20},  {"2D1", 20},  {"5e", 5},   {"1e999", 0}};
+    const Case cases[] = {{"12", 12},  {"  12", 12}, {"-3", -3}, {"+4", 4},   {"7.25", 7.25},
+                          {".5", 0.5}, {"abc", 0},   {"", 0},    {"-", 0},    {"3x", 3},
+                          {"2e1", 20}, {"2D1", 20},  {"5e", 5},  {"1e999", 0}};
     for (const Case& c : cases) EXPECT_EQ(number_value(c.text), c.value) << c.text;
 }
 
@@ -150,8 +163,8 @@ TEST(ShownNumber, SignPlaceDigitsTrailingBlank) {
         double value;
         const char* shown;
     };
-    const Case cases[] = {{7, " 7 "},     {0, " 0 "},       {250, " 250 "}, {-2, "-2 "},
-                          {7.5, " 7.5 "}, {0.5, " .5 "},    {-0.25, "-.25 "}, {53, " 53 "}};
+    const Case cases[] = {{7, " 7 "},     {0, " 0 "},    {250, " 250 "},   {-2, "-2 "},
+                          {7.5, " 7.5 "}, {0.5, " .5 "}, {-0.25, "-.25 "}, {53, " 53 "}};
     for (const Case& c : cases) EXPECT_EQ(shown_number(c.value), c.shown) << c.value;
 }
 

@@ -11,18 +11,18 @@ namespace pixshop_test {
 
 // One harness script, built a line at a time.
 class Script {
-public:
-    Script& key(const std::string& name);  // a key by its script word ("Up", "Esc", "a")
-    Script& type(const std::string& text);  // the characters, then Enter
-    Script& mouse(int x, int y);            // driver coordinates
-    Script& press(const std::string& button);    // "left" / "right"
+  public:
+    Script& key(const std::string& name);      // a key by its script word ("Up", "Esc", "a")
+    Script& type(const std::string& text);     // the characters, then Enter
+    Script& mouse(int x, int y);               // driver coordinates
+    Script& press(const std::string& button);  // "left" / "right"
     Script& release(const std::string& button);
     Script& click(int x, int y, const std::string& button);
     Script& snap(const std::string& name);
     Script& wait(int ms);
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
