@@ -11,7 +11,11 @@ struct OutputTiming {
 OutputTiming timing;
 }  // namespace
 
-void set_output_lateness(double ms) { timing.lateness_ms = ms > 0 ? ms : 0; }
-double output_lateness() { return timing.lateness_ms; }
+void set_output_lateness(double ms) {
+    timing.lateness_ms = ms > 0 ? ms : 0;
+}
+double output_lateness() {
+    return timing.lateness_ms;
+}
 
 }  // namespace pc::audio

@@ -12,13 +12,13 @@
 namespace pc::audio {
 
 class SquareWave {
-public:
+  public:
     // amplitude: peak sample value (a moderate fraction of full scale).
     SquareWave(int sample_rate, double amplitude);
 
     // Starts, changes or stops (hz <= 0) the tone. A change of pitch keeps the
-    // phase; a stop waits for the end of the current cycle (a zero crossing, and no DC left over); a start
-    // from silence begins at phase 0, i.e. at a zero crossing.
+    // phase; a stop waits for the end of the current cycle (a zero crossing, and no DC left over);
+    // a start from silence begins at phase 0, i.e. at a zero crossing.
     void set_frequency(double hz);
     void render(std::int16_t* out, std::size_t count);
 
@@ -27,13 +27,13 @@ public:
     double max_step() const { return amplitude_ * slew_; }
     int sample_rate() const { return rate_; }
 
-private:
+  private:
     int rate_;
     double amplitude_;
-    double slew_;         // largest change of level per sample, in units of amplitude
+    double slew_;  // largest change of level per sample, in units of amplitude
     double hz_ = 0;
-    double phase_ = 0;    // 0..1, high for the first half
-    double level_ = 0;    // -1..1
+    double phase_ = 0;  // 0..1, high for the first half
+    double level_ = 0;  // -1..1
     bool sounding_ = false;
     bool stopping_ = false;
 };
@@ -42,12 +42,12 @@ private:
 // the audio thread at the sample where that time falls (after a fixed
 // latency). Shared between the program's thread and the audio thread.
 class FrequencySchedule {
-public:
+  public:
     void push(double hz, double t_ms);
     // Renders count samples that begin at chunk_start_ms.
     void render(SquareWave& wave, std::int16_t* out, std::size_t count, double chunk_start_ms);
 
-private:
+  private:
     struct Change {
         double hz;
         double t_ms;

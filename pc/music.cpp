@@ -13,14 +13,22 @@ constexpr int octave6_hz[7] = {4186, 4699, 5274, 5588, 6272, 7040, 7902};
 
 int letter_index(char letter) {
     switch (letter) {
-    case 'C': return 0;
-    case 'D': return 1;
-    case 'E': return 2;
-    case 'F': return 3;
-    case 'G': return 4;
-    case 'A': return 5;
-    case 'B': return 6;
-    default: return -1;
+        case 'C':
+            return 0;
+        case 'D':
+            return 1;
+        case 'E':
+            return 2;
+        case 'F':
+            return 3;
+        case 'G':
+            return 4;
+        case 'A':
+            return 5;
+        case 'B':
+            return 6;
+        default:
+            return -1;
     }
 }
 

@@ -8,17 +8,28 @@ namespace pc::record {
 std::string script_key_name(const std::string& key) {
     if (key.size() == 2 && key[0] == '\0') {
         switch (static_cast<unsigned char>(key[1])) {
-        case 72: return "Up";
-        case 80: return "Down";
-        case 75: return "Left";
-        case 77: return "Right";
-        case 71: return "Home";
-        case 79: return "End";
-        case 73: return "PgUp";
-        case 81: return "PgDn";
-        case 82: return "Insert";
-        case 83: return "Delete";
-        default: break;
+            case 72:
+                return "Up";
+            case 80:
+                return "Down";
+            case 75:
+                return "Left";
+            case 77:
+                return "Right";
+            case 71:
+                return "Home";
+            case 79:
+                return "End";
+            case 73:
+                return "PgUp";
+            case 81:
+                return "PgDn";
+            case 82:
+                return "Insert";
+            case 83:
+                return "Delete";
+            default:
+                break;
         }
         int scan = static_cast<unsigned char>(key[1]);
         if (scan >= 59 && scan <= 68) return "F" + std::to_string(scan - 58);
@@ -27,12 +38,18 @@ std::string script_key_name(const std::string& key) {
     if (key.size() != 1) return "";
     unsigned char c = static_cast<unsigned char>(key[0]);
     switch (c) {
-    case 13: return "Enter";
-    case 27: return "Esc";
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    case ' ': return "Space";
-    default: break;
+        case 13:
+            return "Enter";
+        case 27:
+            return "Esc";
+        case 8:
+            return "Backspace";
+        case 9:
+            return "Tab";
+        case ' ':
+            return "Space";
+        default:
+            break;
     }
     if (c > 0x20 && c < 0x7F) return key;
     return "";
@@ -88,6 +105,8 @@ void Recorder::buttons(int bits, double now_ms) {
     buttons_ = bits;
 }
 
-void Recorder::quit(double now_ms) { line("quit", now_ms); }
+void Recorder::quit(double now_ms) {
+    line("quit", now_ms);
+}
 
 }  // namespace pc::record

@@ -14,7 +14,7 @@ namespace pc::record {
 std::string script_key_name(const std::string& key);
 
 class Recorder {
-public:
+  public:
     Recorder() = default;
     ~Recorder();
     Recorder(const Recorder&) = delete;
@@ -33,7 +33,7 @@ public:
     // The window was closed: the script ends the program there too.
     void quit(double now_ms);
 
-private:
+  private:
     void line(const std::string& text, double now_ms);
 
     std::FILE* file_ = nullptr;

@@ -12,7 +12,7 @@
 namespace pc::sdl {
 
 class SdlAudio {
-public:
+  public:
     // volume: 0..1 of the speaker's full level. Opens the device if there
     // is one.
     explicit SdlAudio(double volume);
@@ -29,7 +29,7 @@ public:
     static constexpr int wanted_rate = 48000;
     static constexpr int buffer_frames = 512;
 
-private:
+  private:
     static void callback(void* self, Uint8* stream, int bytes);
     static double clock_ms();
 

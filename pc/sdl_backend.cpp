@@ -41,7 +41,7 @@ struct WindowState {
     int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
     double last_pump_ms = -1e9;
     bool closing = false;
-    bool content_due = false;                // the frame due has new content, not just a new phase
+    bool content_due = false;                 // the frame due has new content, not just a new phase
     std::uint64_t steady_generation = ~0ull;  // a screen found to have nothing blinking
     bool event_seen = false;  // idle() woke for an event: the next pump takes it at once
 };
@@ -51,7 +51,7 @@ bool same_pointer(const PointerView& a, const PointerView& b) {
 }
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend(SDL_Window* window, SDL_Renderer* renderer, double volume, bool fullscreen)
         : window_(window), renderer_(renderer), audio_(volume) {
         state_.fullscreen = fullscreen;
@@ -101,30 +101,39 @@ public:
 
     void speaker_frequency(double hz) override { audio_.set_frequency(hz); }
 
-private:
+  private:
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT: close_window(); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
-            state_.dirty = state_.window_changed = true;  // resized, exposed, ...
-            break;
-        case SDL_KEYDOWN: key_down(e.key); break;
-        case SDL_TEXTINPUT:
-            for (char c : sdl::keys_for_text(e.text.text)) key(std::string(1, c));
-            break;
-        case SDL_MOUSEMOTION: mouse(e.motion.x, e.motion.y); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                state_.buttons |= bit;
-            else
-                state_.buttons &= ~bit;
-            mouse(e.button.x, e.button.y);
-            break;
-        }
-        default: break;
+            case SDL_QUIT:
+                close_window();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
+                state_.dirty = state_.window_changed = true;  // resized, exposed, ...
+                break;
+            case SDL_KEYDOWN:
+                key_down(e.key);
+                break;
+            case SDL_TEXTINPUT:
+                for (char c : sdl::keys_for_text(e.text.text)) key(std::string(1, c));
+                break;
+            case SDL_MOUSEMOTION:
+                mouse(e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                          : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                : 0;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    state_.buttons |= bit;
+                else
+                    state_.buttons &= ~bit;
+                mouse(e.button.x, e.button.y);
+                break;
+            }
+            default:
+                break;
         }
     }
 
@@ -136,13 +145,14 @@ private:
 
     void key_down(const SDL_KeyboardEvent& k) {
         switch (sdl::window_key(k.keysym.sym, k.keysym.mod)) {
-        case sdl::WindowKey::toggle_fullscreen:
-            if (!k.repeat) toggle_fullscreen();
-            return;
-        case sdl::WindowKey::screenshot:
-            if (!k.repeat) screenshot();
-            return;
-        case sdl::WindowKey::none: break;
+            case sdl::WindowKey::toggle_fullscreen:
+                if (!k.repeat) toggle_fullscreen();
+                return;
+            case sdl::WindowKey::screenshot:
+                if (!k.repeat) screenshot();
+                return;
+            case sdl::WindowKey::none:
+                break;
         }
         // host key repeat comes as repeated presses and fills the buffer
         std::string code = sdl::key_for_press(k.keysym.sym, k.keysym.mod);
@@ -187,7 +197,8 @@ private:
         char stamp[32];
         std::time_t t = std::time(nullptr);
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-        std::filesystem::path path = std::filesystem::path(shot_dir_) / ("qp6-" + std::string(stamp) + ".png");
+        std::filesystem::path path =
+            std::filesystem::path(shot_dir_) / ("qp6-" + std::string(stamp) + ".png");
         for (int n = 2; std::filesystem::exists(path); ++n)
             path = std::filesystem::path(shot_dir_) /
                    ("qp6-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
@@ -200,7 +211,8 @@ private:
     void present_if_changed() {
         double now = now_ms();
         PointerView p = pointer_view();
-        bool blink = !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
+        bool blink =
+            !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
         std::uint64_t g = screen_generation();
         bool content = g != state_.generation || !same_pointer(p, state_.pointer);
         // a screen with nothing blinking looks the same in both phases: once
@@ -229,8 +241,8 @@ private:
         sdl::draw_pointer(frame_, p);
         // a blink phase with nothing blinking, or a write of what was there
         // already, changes no pixel: the costly scaling is skipped
-        if (!state_.window_changed && frame_.width == shown_.width && frame_.height == shown_.height &&
-            frame_.rgb == shown_.rgb)
+        if (!state_.window_changed && frame_.width == shown_.width &&
+            frame_.height == shown_.height && frame_.rgb == shown_.rgb)
             return false;
         state_.window_changed = false;
         shown_ = frame_;

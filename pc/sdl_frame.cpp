@@ -44,7 +44,8 @@ Frame upscale(const Frame& in, int k) {
         std::uint32_t* row = &out.rgb[static_cast<size_t>(y) * k * out.width];
         const auto step = static_cast<std::ptrdiff_t>(k);
         for (int x = 0; x < in.width; ++x) std::fill_n(row + x * step, k, src[x]);
-        for (int r = 1; r < k; ++r) std::copy_n(row, out.width, row + static_cast<std::ptrdiff_t>(r) * out.width);
+        for (int r = 1; r < k; ++r)
+            std::copy_n(row, out.width, row + static_cast<std::ptrdiff_t>(r) * out.width);
     }
     return out;
 }
@@ -80,7 +81,9 @@ Frame scale_sharp(const Frame& in, int out_w, int out_h) {
             int x0 = std::min(static_cast<int>(fx), big.width - 1);
             int x1 = std::min(x0 + 1, big.width - 1);
             double tx = fx - x0;
-            auto at = [&](int xx, int yy) { return big.rgb[static_cast<size_t>(yy) * big.width + xx]; };
+            auto at = [&](int xx, int yy) {
+                return big.rgb[static_cast<size_t>(yy) * big.width + xx];
+            };
             std::uint32_t top = mix(at(x0, y0), at(x1, y0), tx);
             std::uint32_t bottom = mix(at(x0, y1), at(x1, y1), tx);
             out.rgb[static_cast<size_t>(y) * out_w + x] = mix(top, bottom, ty);
@@ -106,9 +109,9 @@ std::uint32_t invert_text_colour(std::uint32_t rgb) {
 
 // '#' outline (black), '.' fill (white).
 constexpr const char* arrow[] = {
-    "#",           "##",          "#.#",         "#..#",        "#...#",      "#....#",
-    "#.....#",     "#......#",    "#.......#",   "#........#",  "#.....#####", "#..#..#",
-    "#.#.#..#",    "##..#..#",    "#....#..#",   "     #..#",   "      ##",
+    "#",        "##",       "#.#",       "#..#",       "#...#",       "#....#",
+    "#.....#",  "#......#", "#.......#", "#........#", "#.....#####", "#..#..#",
+    "#.#.#..#", "##..#..#", "#....#..#", "     #..#",  "      ##",
 };
 
 constexpr int text_cell_width = 9;
@@ -151,8 +154,8 @@ bool write_png(const std::string& path, const Frame& frame) {
     if (ok && setjmp(png_jmpbuf(png))) ok = false;
     if (ok) {
         png_init_io(png, f);
-        png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < frame.height; ++y) {
             for (int x = 0; x < frame.width; ++x) {

@@ -126,7 +126,9 @@ void speaker_reset() {
     m.in_handler = false;
 }
 
-void speaker_update() { machine().model.update(now_ms()); }
+void speaker_update() {
+    machine().model.update(now_ms());
+}
 
 void speaker_dispatch_event() {
     SpeakerMachine& m = machine();

@@ -7,7 +7,9 @@
 
 namespace pc::speaker {
 
-std::string trace_number(double value) { return std::to_string(std::llround(value)); }
+std::string trace_number(double value) {
+    return std::to_string(std::llround(value));
+}
 
 SpeakerModel::SpeakerModel(SpeakerHooks hooks) : hooks_(std::move(hooks)) {}
 

@@ -20,7 +20,7 @@ struct SpeakerHooks {
     // The voice changes to hz (0 = silence); at_ms is the moment the change
     // belongs to, which update() may reach a little after it.
     std::function<void(double hz, double at_ms)> output;
-    std::function<void(const std::string&)> trace;    // "tone HZ MS", "note HZ MS", "bell"
+    std::function<void(const std::string&)> trace;  // "tone HZ MS", "note HZ MS", "bell"
 };
 
 // The note being played: sounding until sound_end_ms, then silent until end_ms.
@@ -53,7 +53,7 @@ constexpr int highest_threshold = 32;
 constexpr std::size_t queue_capacity = 32;  // waiting notes; a fuller queue makes play wait
 
 class SpeakerModel {
-public:
+  public:
     explicit SpeakerModel(SpeakerHooks hooks);
 
     void reset(double now = 0);
@@ -85,7 +85,7 @@ public:
     // clears the pending mark.
     std::function<void()> take_event();
 
-private:
+  private:
     void raise_event();
     void finish_tone();
     void start_next(double at, double now);

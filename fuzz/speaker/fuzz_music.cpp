@@ -11,11 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     double now = 0;
-    pc::speaker::SpeakerModel model{pc::speaker::SpeakerHooks{
-        [&](double hz, double at) {
-            if (hz < 0 || at > now + 1e-9) std::abort();
-        },
-        {}}};
+    pc::speaker::SpeakerModel model{pc::speaker::SpeakerHooks{[&](double hz, double at) {
+                                                                  if (hz < 0 || at > now + 1e-9)
+                                                                      std::abort();
+                                                              },
+                                                              {}}};
     pc::music::MusicState state;
     int runs = 0;
     model.attach(1, [&] { ++runs; });
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string piece = text.substr(start, end - start);
         if (pc::music::parse_music(piece, state, notes)) {
             for (const auto& n : notes)
-                if (n.hz < 65 || n.hz > 7902 || !(n.length_ms > 0) || n.sounding_ms > n.length_ms) std::abort();
+                if (n.hz < 65 || n.hz > 7902 || !(n.length_ms > 0) || n.sounding_ms > n.length_ms)
+                    std::abort();
             model.queue(notes, now);
         }
         if (!piece.empty() && piece[0] == 'T') model.start_tone(440, 55, now, "tone");

@@ -1,11 +1,11 @@
 // The audio renderer: square waves rendered into buffers, checked for their
 // pitch, their edges at note boundaries and their DC.
+#include "pc/audio_wave.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-
-#include "pc/audio_wave.h"
 
 namespace {
 

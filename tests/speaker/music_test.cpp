@@ -1,7 +1,7 @@
 // The music notation: the note table and the parsing of the subset.
-#include <gtest/gtest.h>
-
 #include "pc/music.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,11 +18,25 @@ struct TableCase {
 
 TEST(NoteTable, OctavesOneAndFourMatchTheFigures) {
     const TableCase cases[] = {
-        {'C', 1, 131},  {'D', 1, 147},  {'E', 1, 165},  {'F', 1, 175},  {'G', 1, 196},
-        {'A', 1, 220},  {'B', 1, 247},  {'C', 4, 1047}, {'D', 4, 1175}, {'E', 4, 1319},
-        {'F', 4, 1397}, {'G', 4, 1568}, {'A', 4, 1760}, {'B', 4, 1976},
+        {'C', 1, 131},
+        {'D', 1, 147},
+        {'E', 1, 165},
+        {'F', 1, 175},
+        {'G', 1, 196},
+        {'A', 1, 220},
+        {'B', 1, 247},
+        {'C', 4, 1047},
+        {'D', 4, 1175},
+        {'E', 4, 1319},
+        {'F', 4, 1397},
+        {'G', 4, 1568},
+        {'A', 4, 1760},
+        {'B', 4, 1976},
         // the ends of the range: octave 6 is the table itself, octave 0 the lowest
-        {'C', 6, 4186}, {'B', 6, 7902}, {'C', 0, 65},   {'B', 0, 123},
+        {'C', 6, 4186},
+        {'B', 6, 7902},
+        {'C', 0, 65},
+        {'B', 0, 123},
     };
     for (const auto& c : cases)
         EXPECT_EQ(note_frequency(c.letter, c.octave), c.hz) << c.letter << c.octave;
@@ -64,9 +78,9 @@ TEST(Notation, PrefixQueuesNothingAndCarriesOverToTheNextString) {
 }
 
 TEST(Notation, TextOutsideTheSubsetChangesNothing) {
-    const char* bad[] = {"X",   "O7",  "O",    "L0", "L65", "C#",  "C+", "C-",  "C4",
-                         "C.",  "MN",  "ML",   "M",  "T120", "P4", "N10", ">C", "O4 L",
-                         "CDEFGABH", "L99999999999999999999C"};
+    const char* bad[] = {
+        "X",  "O7", "O", "L0",   "L65", "C#",  "C+", "C-",   "C4",       "C.",
+        "MN", "ML", "M", "T120", "P4",  "N10", ">C", "O4 L", "CDEFGABH", "L99999999999999999999C"};
     for (const char* text : bad) {
         MusicState s;
         s.octave = 2;

@@ -1,10 +1,10 @@
 // The speaker model on a simulated clock: tune timing, the queue-low event's
 // states, and tones that pre-empt the music.
+#include "pc/speaker_model.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "pc/speaker_model.h"
 
 namespace {
 
@@ -24,8 +24,12 @@ struct Sim {
     std::vector<Timed> trace;
     std::vector<std::pair<double, double>> output;  // (time the change belongs to, hz)
     SpeakerModel model{SpeakerHooks{
-        [this](double hz, double at) { output.push_back({at, hz}); },
-        [this](const std::string& line) { trace.push_back({now, line}); },
+        [this](double hz, double at) {
+            output.push_back({at, hz});
+        },
+        [this](const std::string& line) {
+            trace.push_back({now, line});
+        },
     }};
     pc::music::MusicState music;
     double drained_at = -1;  // when the queue last ran dry
@@ -126,9 +130,9 @@ TEST(SpeakerTiming, EachNoteSoundsForSevenEighthsOfItsLength) {
 // waiting note is taken, then what the program does later.
 struct EventCase {
     const char* name;
-    const char* music;               // queued at t = 0
-    EventState while_playing;        // state when the queue drops to 0
-    std::vector<EventState> later;   // set one after another at t = 2000
+    const char* music;              // queued at t = 0
+    EventState while_playing;       // state when the queue drops to 0
+    std::vector<EventState> later;  // set one after another at t = 2000
     int runs_before_later;
     int runs_after_later;
 };
@@ -137,9 +141,19 @@ TEST(MusicEvent, StatesAsATable) {
     using S = EventState;
     const EventCase cases[] = {
         {"enabled: runs when the last note is taken", "MBL4CD", S::enabled, {}, 1, 1},
-        {"suspended: remembered, runs at the next enable", "MBL4CD", S::suspended, {S::enabled}, 0, 1},
+        {"suspended: remembered, runs at the next enable",
+         "MBL4CD",
+         S::suspended,
+         {S::enabled},
+         0,
+         1},
         {"disabled: lost", "MBL4CD", S::disabled, {S::enabled}, 0, 0},
-        {"suspended, then disabled: forgotten", "MBL4CD", S::suspended, {S::disabled, S::enabled}, 0, 0},
+        {"suspended, then disabled: forgotten",
+         "MBL4CD",
+         S::suspended,
+         {S::disabled, S::enabled},
+         0,
+         0},
         {"nothing queued: no event", "MBL4", S::enabled, {S::suspended, S::enabled}, 0, 0},
         {"a single note is taken at once and raises it", "MBL4C", S::enabled, {}, 1, 1},
     };
@@ -194,9 +208,9 @@ TEST(Tones, PreemptTheMusicWhichResumesWhereItStood) {
     // C had 400 ms to go when the tone took the voice at 100; it resumes at 600
     EXPECT_EQ(notes[1].t, 1000);
     EXPECT_EQ(notes[2].t, 1500);
-    std::vector<std::pair<double, double>> expected = {
-        {0, 1047},    {100, 2000},  {600, 1047},    {937.5, 0},
-        {1000, 1175}, {1437.5, 0},  {1500, 1319},   {1937.5, 0}};
+    std::vector<std::pair<double, double>> expected = {{0, 1047},    {100, 2000},  {600, 1047},
+                                                       {937.5, 0},   {1000, 1175}, {1437.5, 0},
+                                                       {1500, 1319}, {1937.5, 0}};
     EXPECT_EQ(sim.output, expected);
 }
 
@@ -206,8 +220,8 @@ TEST(Tones, DuringTheSilentPartOfANoteResumeToSilence) {
     sim.run_until(450);  // C is silent from 437.5 to 500
     sim.model.start_tone(880, 100, sim.now, "tone 880 100");
     sim.run_until(2000);
-    std::vector<std::pair<double, double>> expected = {
-        {0, 1047}, {437.5, 0}, {450, 880}, {550, 0}, {600, 1175}, {1037.5, 0}};
+    std::vector<std::pair<double, double>> expected = {{0, 1047}, {437.5, 0},  {450, 880},
+                                                       {550, 0},  {600, 1175}, {1037.5, 0}};
     EXPECT_EQ(sim.output, expected);
 }
 

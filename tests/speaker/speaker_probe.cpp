@@ -16,7 +16,9 @@ std::vector<std::string> split_tokens(const std::string& text) {
 }
 
 // Waits for the queue to drain: a foreground string with no notes.
-void drain() { pc::play("MF"); }
+void drain() {
+    pc::play("MF");
+}
 
 // One pass of a tune fed one token per queue-low event, then a marker tone
 // when the last note has finished.

@@ -54,7 +54,8 @@ TEST(SpeakerRun, OnePassOfEachTuneLastsItsLengthOfVirtualTime) {
         EXPECT_EQ(events.front().what, c.first);
         EXPECT_EQ(events.back().what, "tone 1000 55");  // the marker, once the tune is over
         EXPECT_EQ(events.back().t - events.front().t, c.pass_ms);
-        for (size_t i = 0; i + 1 < c.notes; ++i) ASSERT_EQ(events[i].what.rfind("note ", 0), 0u) << i;
+        for (size_t i = 0; i + 1 < c.notes; ++i)
+            ASSERT_EQ(events[i].what.rfind("note ", 0), 0u) << i;
     }
 }
 
@@ -66,8 +67,8 @@ TEST(SpeakerRun, TonesPreemptTheMusicAndTheProgramWaitsForThem) {
     EXPECT_EQ(e[2].what, "tone 3000 100");
     EXPECT_EQ(e[3].what, "note 1175 438");
     EXPECT_EQ(e[4].what, "note 1319 438");
-    EXPECT_EQ(e[2].t - e[1].t, 500);           // the program waited for its first tone
-    EXPECT_EQ(e[3].t - e[0].t, 500 + 600);     // C held back for both tones, then finished
+    EXPECT_EQ(e[2].t - e[1].t, 500);        // the program waited for its first tone
+    EXPECT_EQ(e[3].t - e[0].t, 500 + 600);  // C held back for both tones, then finished
     EXPECT_EQ(e[4].t - e[3].t, 500);
 }
 

@@ -17,7 +17,8 @@
 
 namespace {
 
-std::unique_ptr<pc::detail::Backend> open_backend(const char* audio_driver, const char* record = nullptr) {
+std::unique_ptr<pc::detail::Backend> open_backend(const char* audio_driver,
+                                                  const char* record = nullptr) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", audio_driver, 1);
     if (record)
@@ -62,7 +63,8 @@ TEST(WindowBackend, HostKeysFillTheBufferAndWindowKeysStayOut) {
     push_key(SDLK_F10);
     push_key(SDLK_RETURN);
     backend->pump();
-    std::vector<std::string> expected = {std::string("\0H", 2), "q", "Q", std::string("\0D", 2), "\r"};
+    std::vector<std::string> expected = {std::string("\0H", 2), "q", "Q", std::string("\0D", 2),
+                                         "\r"};
     EXPECT_EQ(drain_keys(), expected);
 }
 
@@ -176,7 +178,8 @@ TEST(WindowBackend, RecordsTheSessionAsAScript) {
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);)
-        if (l.rfind("wait ", 0) != 0 && l.rfind("#", 0) != 0 && l.rfind("mouse ", 0) != 0) lines.push_back(l);
+        if (l.rfind("wait ", 0) != 0 && l.rfind("#", 0) != 0 && l.rfind("mouse ", 0) != 0)
+            lines.push_back(l);
     std::filesystem::remove(file);
     std::vector<std::string> expected = {"key Left", "key x", "down left", "quit"};
     EXPECT_EQ(lines, expected);
@@ -184,7 +187,8 @@ TEST(WindowBackend, RecordsTheSessionAsAScript) {
 
 SDL_Window* test_window() {
     for (Uint32 id = 1; id < 1000; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "window test")
+        if (SDL_Window* w = SDL_GetWindowFromID(id);
+            w && std::string(SDL_GetWindowTitle(w)) == "window test")
             return w;
     return nullptr;
 }
@@ -226,13 +230,16 @@ TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
     push_key(SDLK_F12);
     backend->pump();
     std::vector<std::filesystem::path> shots;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) shots.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        shots.push_back(entry.path());
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].extension(), ".png");
     std::ifstream png(shots[0], std::ios::binary);
     unsigned char header[24] = {};
     png.read(reinterpret_cast<char*>(header), sizeof header);
-    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    auto be32 = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
     EXPECT_EQ(be32(16), 1600);  // IHDR width and height: 4:3
     EXPECT_EQ(be32(20), 1200);
     EXPECT_TRUE(drain_keys().empty());  // F12 is the window's own
@@ -249,7 +256,8 @@ int pictures_shown(SDL_Window* w) {
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
         for (int i = 0; i < 20; ++i) pc::inkey();
         std::vector<std::uint32_t> pixels(static_cast<size_t>(ww) * wh);
-        SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), ww * 4);
+        SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                             ww * 4);
         seen.insert(pixels);
     }
     return static_cast<int>(seen.size());

@@ -22,7 +22,8 @@ Frame pattern(int w, int h) {
     f.width = w;
     f.height = h;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) f.rgb.push_back(static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF) * 0x010101);
+        for (int x = 0; x < w; ++x)
+            f.rgb.push_back(static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF) * 0x010101);
     return f;
 }
 
@@ -58,7 +59,8 @@ TEST(SharpScaling, GraphicsScreenshotIsExactBlocksOfFiveBySix) {
     ASSERT_EQ(out.height, 1200);
     for (int y = 0; y < out.height; y += 7)
         for (int x = 0; x < out.width; x += 3)
-            ASSERT_EQ(out.rgb[static_cast<size_t>(y) * out.width + x], in.rgb[static_cast<size_t>(y / 6) * 320 + x / 5])
+            ASSERT_EQ(out.rgb[static_cast<size_t>(y) * out.width + x],
+                      in.rgb[static_cast<size_t>(y / 6) * 320 + x / 5])
                 << x << "," << y;
 }
 
@@ -78,7 +80,7 @@ TEST(Pointer, TextModeInvertsTheCellsColours) {
     Frame f;
     f.width = 720;
     f.height = 400;
-    f.rgb.assign(720 * 400, 0x0000AA);  // blue background
+    f.rgb.assign(720 * 400, 0x0000AA);       // blue background
     f.rgb[16 * 720 + 9 * 3 + 1] = 0xFFFFFF;  // one bright white pixel in cell (3, 1)
     pc::detail::PointerView p{true, true, 9 * 3 + 4, 16 + 5};
     sdl::draw_pointer(f, p);
@@ -97,7 +99,7 @@ TEST(Pointer, GraphicsArrowIsClippedAndHiddenPointerDrawsNothing) {
     sdl::draw_pointer(f, {true, false, 318, 198});  // mostly off the screen: no overrun
     EXPECT_EQ(f.rgb[198 * 320 + 318], 0x000000u);   // the tip is outline
     sdl::draw_pointer(f, {true, false, 10, 10});
-    EXPECT_EQ(f.rgb[12 * 320 + 11], 0xFFFFFFu);     // filled inside
+    EXPECT_EQ(f.rgb[12 * 320 + 11], 0xFFFFFFu);                  // filled inside
     EXPECT_EQ(f.rgb[10 * 320 + 12], before.rgb[10 * 320 + 12]);  // right of the tip: untouched
 }
 
@@ -126,7 +128,9 @@ TEST(Screenshot, WritesAPngOfTheFrameAndLeavesNothingOnFailure) {
     std::filesystem::remove_all(dir);
 }
 
-std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string ext(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
 
 TEST(Keys, HostKeysGiveTheBufferCodes) {
     struct Case {
@@ -134,18 +138,23 @@ TEST(Keys, HostKeysGiveTheBufferCodes) {
         Uint16 mod;
         std::string code;
     } cases[] = {
-        {SDLK_UP, 0, ext(72)},        {SDLK_LEFT, 0, ext(75)},      {SDLK_RIGHT, 0, ext(77)},
-        {SDLK_DOWN, 0, ext(80)},      {SDLK_END, 0, ext(79)},       {SDLK_DELETE, 0, ext(83)},
-        {SDLK_HOME, 0, ext(71)},      {SDLK_PAGEUP, 0, ext(73)},    {SDLK_PAGEDOWN, 0, ext(81)},
-        {SDLK_INSERT, 0, ext(82)},    {SDLK_F1, 0, ext(59)},        {SDLK_F10, 0, ext(68)},
-        {SDLK_RETURN, 0, "\r"},       {SDLK_KP_ENTER, 0, "\r"},     {SDLK_ESCAPE, 0, "\x1b"},
-        {SDLK_BACKSPACE, 0, "\b"},    {SDLK_TAB, 0, "\t"},          {SDLK_KP_8, 0, ext(72)},
-        {SDLK_KP_3, 0, ext(81)},      {SDLK_KP_PERIOD, 0, ext(83)}, {SDLK_KP_8, KMOD_NUM, ""},
-        {SDLK_a, 0, ""},              {SDLK_SPACE, 0, ""},          {SDLK_c, KMOD_LCTRL, "\x03"},
-        {SDLK_F12, 0, ""},            {SDLK_TAB, KMOD_LSHIFT, ext(15)},
+        {SDLK_UP, 0, ext(72)},       {SDLK_LEFT, 0, ext(75)},
+        {SDLK_RIGHT, 0, ext(77)},    {SDLK_DOWN, 0, ext(80)},
+        {SDLK_END, 0, ext(79)},      {SDLK_DELETE, 0, ext(83)},
+        {SDLK_HOME, 0, ext(71)},     {SDLK_PAGEUP, 0, ext(73)},
+        {SDLK_PAGEDOWN, 0, ext(81)}, {SDLK_INSERT, 0, ext(82)},
+        {SDLK_F1, 0, ext(59)},       {SDLK_F10, 0, ext(68)},
+        {SDLK_RETURN, 0, "\r"},      {SDLK_KP_ENTER, 0, "\r"},
+        {SDLK_ESCAPE, 0, "\x1b"},    {SDLK_BACKSPACE, 0, "\b"},
+        {SDLK_TAB, 0, "\t"},         {SDLK_KP_8, 0, ext(72)},
+        {SDLK_KP_3, 0, ext(81)},     {SDLK_KP_PERIOD, 0, ext(83)},
+        {SDLK_KP_8, KMOD_NUM, ""},   {SDLK_a, 0, ""},
+        {SDLK_SPACE, 0, ""},         {SDLK_c, KMOD_LCTRL, "\x03"},
+        {SDLK_F12, 0, ""},           {SDLK_TAB, KMOD_LSHIFT, ext(15)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sdl::key_for_press(c.key, c.mod), c.code) << SDL_GetKeyName(c.key) << " " << c.mod;
+        EXPECT_EQ(sdl::key_for_press(c.key, c.mod), c.code)
+            << SDL_GetKeyName(c.key) << " " << c.mod;
 }
 
 TEST(Keys, WindowKeysAreTheWindowsOwn) {
@@ -167,11 +176,12 @@ TEST(Recording, KeyNamesAreTheScriptsWords) {
         std::string key;
         std::string name;
     } cases[] = {
-        {"\r", "Enter"},     {"\x1b", "Esc"},   {" ", "Space"},     {"\b", "Backspace"}, {"\t", "Tab"},
-        {ext(72), "Up"},     {ext(80), "Down"}, {ext(75), "Left"},  {ext(77), "Right"},  {ext(71), "Home"},
-        {ext(79), "End"},    {ext(73), "PgUp"}, {ext(81), "PgDn"},  {ext(82), "Insert"}, {ext(83), "Delete"},
-        {ext(59), "F1"},     {ext(68), "F10"},  {"q", "q"},         {"Q", "Q"},          {"7", "7"},
-        {"\x03", ""},        {ext(30), ""},     {"ab", ""},
+        {"\r", "Enter"},    {"\x1b", "Esc"},     {" ", "Space"},      {"\b", "Backspace"},
+        {"\t", "Tab"},      {ext(72), "Up"},     {ext(80), "Down"},   {ext(75), "Left"},
+        {ext(77), "Right"}, {ext(71), "Home"},   {ext(79), "End"},    {ext(73), "PgUp"},
+        {ext(81), "PgDn"},  {ext(82), "Insert"}, {ext(83), "Delete"}, {ext(59), "F1"},
+        {ext(68), "F10"},   {"q", "q"},          {"Q", "Q"},          {"7", "7"},
+        {"\x03", ""},       {ext(30), ""},       {"ab", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(pc::record::script_key_name(c.key), c.name) << c.name;
 }
@@ -188,7 +198,7 @@ TEST(Recording, WritesAScriptWithWaitsThatDoNotDrift) {
         r.buttons(1, 1300);
         r.buttons(3, 1400);
         r.buttons(0, 1500.3);
-        r.key("\x01", 1600);     // cannot be named: left out
+        r.key("\x01", 1600);  // cannot be named: left out
         r.key("\r", 2000);
         r.quit(2000);
     }
