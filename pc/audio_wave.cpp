@@ -10,6 +10,7 @@ namespace {
 // Each edge of the wave takes this many samples: soft enough not to click,
 // short enough to stay a square wave up to the notes of octave 6.
 constexpr double edge_samples = 4;
+constexpr std::size_t max_pending = 4096;
 }  // namespace
 
 SquareWave::SquareWave(int sample_rate, double amplitude)
@@ -57,6 +58,10 @@ void FrequencySchedule::push(double hz, double t_ms) {
     std::lock_guard<std::mutex> lock(mutex_);
     // changes play in the order they were made, whatever their stamps say
     if (!changes_.empty()) t_ms = std::max(t_ms, changes_.back().t_ms);
+    // a device that has stopped asking for sound must not make this grow
+    // without end: the oldest changes are the ones nobody will hear
+    if (changes_.size() >= max_pending)
+        changes_.erase(changes_.begin(), changes_.begin() + max_pending / 2);
     changes_.push_back({hz, t_ms});
 }
 
