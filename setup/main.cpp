@@ -17,15 +17,25 @@ struct Settings {
     int music = 1;
 };
 
+struct SetupState {
+    bool reading = false;  // errors while reading the old file only mean "no old value"
+};
+SetupState state;
+
 // The current file's values, so that Enter keeps what was chosen before; a
 // missing or unreadable file leaves the defaults (everything on).
 Settings read_current() {
     Settings s;
+    state.reading = true;
+    struct Done {
+        ~Done() { state.reading = false; }
+    } done;
     if (pc::matching_files(config_file).empty()) return s;
     if (!pc::open(1, config_file, pc::OpenMode::input)) return s;
     double value = 0;
-    if (pc::read_file_number(1, value)) s.sound_effects = value == 2 ? 2 : 1;
-    if (pc::read_file_number(1, value)) s.music = value == 0 ? 0 : 1;
+    // On only where the game plays: effects at 1, music at 1.
+    if (pc::read_file_number(1, value)) s.sound_effects = value == 1 ? 1 : 2;
+    if (pc::read_file_number(1, value)) s.music = value == 1 ? 1 : 0;
     pc::close(1);
     return s;
 }
@@ -58,6 +68,7 @@ void run_setup_program() {
     // Errors while writing are shown and end the program; the game's file is
     // then left as it was (the write goes through a temporary file).
     pc::set_error_handler([](int error_number) {
+        if (state.reading) return;
         pc::color(12, 1);
         pc::print_line();
         pc::print_line("Could not write QUILPAP6.CFG (error " + std::to_string(error_number) +

@@ -39,8 +39,22 @@ TEST(Setup, WritesTheTwoAnswers) {
 }
 
 TEST(Setup, EnterKeepsTheFilesValues) {
-    const auto r = run(setup_run("key Enter\nkey Enter\nkey x\n", {{"QUILPAP6.CFG", "2,0\r\n"}}));
-    EXPECT_EQ(r.file("QUILPAP6.CFG"), "2\r\n0\r\n");
+    const struct {
+        std::string old_file;
+        std::string new_file;
+    } cases[] = {
+        {"2,0\r\n", "2\r\n0\r\n"},  {"1\r\n0\r\n", "1\r\n0\r\n"},
+        {"2\r\n", "2\r\n1\r\n"},     // a value missing: that answer defaults to on
+        {"junk\r\n", "2\r\n1\r\n"},  // reads as 0: no effects in the game either
+        {"3,2\r\n", "2\r\n0\r\n"},  {"", "1\r\n1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old_file);
+        const auto r =
+            run(setup_run("key Enter\nkey Enter\nkey x\n", {{"QUILPAP6.CFG", c.old_file}}));
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.file("QUILPAP6.CFG"), c.new_file);
+    }
 }
 
 TEST(Setup, EscapeLeavesTheFileAlone) {
