@@ -3,6 +3,7 @@
 // speaker's frequencies come out of the audio device as square waves.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,12 +11,18 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "pc/internal.h"
 #include "pc/pc.h"
 
 namespace {
+
+// A scratch name of this process, so that test runs side by side never meet.
+std::filesystem::path scratch_path(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
+}
 
 std::unique_ptr<pc::detail::Backend> open_backend(const char* audio_driver,
                                                   const char* record = nullptr) {
@@ -127,7 +134,7 @@ std::vector<Segment> analyse(const std::vector<std::int16_t>& s, int rate) {
 }
 
 TEST(WindowBackend, TheSpeakerSoundsThroughTheAudioDevice) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "qp6-speaker-audio.raw";
+    std::filesystem::path file = scratch_path("qp6-speaker-audio.raw");
     std::filesystem::remove(file);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -157,7 +164,7 @@ TEST(WindowBackend, TheSpeakerSoundsThroughTheAudioDevice) {
 }
 
 TEST(WindowBackend, RecordsTheSessionAsAScript) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "qp6-speaker-session.txt";
+    std::filesystem::path file = scratch_path("qp6-speaker-session.txt");
     {
         auto backend = open_backend("dummy", file.c_str());
         ASSERT_TRUE(backend);
@@ -202,7 +209,7 @@ std::uint32_t window_pixel(SDL_Window* w, int x, int y) {
 }
 
 TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qp6-speaker-shots";
+    std::filesystem::path dir = scratch_path("qp6-speaker-shots");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::path old = std::filesystem::current_path();

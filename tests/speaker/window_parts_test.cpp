@@ -3,16 +3,23 @@
 // session recorder.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "pc/record.h"
 #include "pc/sdl_frame.h"
 #include "pc/sdl_keys.h"
 
 namespace {
+
+// A scratch name of this process, so that test runs side by side never meet.
+std::filesystem::path scratch_path(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
+}
 
 using pc::detail::Frame;
 namespace sdl = pc::sdl;
@@ -104,7 +111,7 @@ TEST(Pointer, GraphicsArrowIsClippedAndHiddenPointerDrawsNothing) {
 }
 
 TEST(Screenshot, WritesAPngOfTheFrameAndLeavesNothingOnFailure) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qp6-speaker-png";
+    std::filesystem::path dir = scratch_path("qp6-speaker-png");
     std::filesystem::create_directories(dir);
     std::string path = (dir / "shot.png").string();
     Frame f = pattern(40, 30);
@@ -187,7 +194,7 @@ TEST(Recording, KeyNamesAreTheScriptsWords) {
 }
 
 TEST(Recording, WritesAScriptWithWaitsThatDoNotDrift) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "qp6-speaker-record.txt";
+    std::filesystem::path path = scratch_path("qp6-speaker-record.txt");
     {
         pc::record::Recorder r;
         ASSERT_TRUE(r.open(path.string(), 1000));
