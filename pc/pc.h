@@ -119,7 +119,11 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // row by row
-    std::uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    // The pixel at (x, y); 0 outside the image (never an undefined read).
+    std::uint8_t at(int x, int y) const {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+        return x >= 0 && y >= 0 && x < width && y < height && i < pixels.size() ? pixels[i] : 0;
+    }
 };
 enum class PutMode { pset, exclusive_or };
 Image get_image(int x1, int y1, int x2, int y2);  // inclusive corners
