@@ -4,7 +4,9 @@
 #include "spriteeditor/file_screens.h"
 
 #include <cctype>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/picture.h"
 #include "pc/pc.h"
