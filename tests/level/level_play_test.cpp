@@ -176,6 +176,35 @@ TEST(LevelPlay, ABuiltInLevelIsUnscrambledAndDrawnCellByCell) {
         << status_row(r, "level");
 }
 
+// The cheat phrase, Y to showing disappearing bricks and ladders, then a
+// built-in level: they are gone, L adds a life and C completes the level.
+TEST(LevelPlay, CheatModeRevealsAndItsKeysWorkInALevel) {
+    PlainRows map;
+    for (auto& row : map) row = std::string(20, ' ');
+    map[1] = "!-A                 ";
+    std::array<PlainRows, 13> levels;
+    for (size_t n = 1; n <= 12; ++n) levels[n] = level("m b f #    e");
+    auto files = game_files(map);
+    files["levels.qp6"] = levels_file(levels);
+    const auto r = run_game(Script()
+                                .keys({"Y", "Space", "P", "Right", "Right"})
+                                .snap("revealed")
+                                .key("L")
+                                .snap("life")
+                                .key("C")
+                                .snap("map"),
+                            files, {"by", "wind", "and", "fire", "now"});
+    const auto idx = r.snap_idx("revealed");
+    ASSERT_EQ(idx.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(idx, 3, 8), 0);
+    EXPECT_EQ(cell_colour(idx, 5, 8), 0);
+    EXPECT_EQ(cell_colour(idx, 7, 8), sprite_colour(37));
+    EXPECT_NE(status_row(r, "life").find("\u2665: 6 "), std::string::npos) << status_row(r, "life");
+    const auto map_idx = r.snap_idx("map");
+    ASSERT_EQ(map_idx.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(map_idx, 3, 1), sprite_colour(15));  // the entrance is marked done
+}
+
 TEST(LevelPlay, StepTonesFollowTheSoundKeys) {
     struct Case {
         const char* name;
