@@ -286,4 +286,11 @@ TEST_F(Files, ShellReportsAMissingCommandAndRunsOneBesideUs) {
     EXPECT_EQ(shells, (std::vector<std::string>{"shell NOSUCHPROGRAM", "shell SETUP", "shell echo hi > x", "shell ../setup"}));
 }
 
+TEST_F(Files, ShellHandsTheChildItsOwnScriptAndNotOurTrace) {
+    write("Setup", "#!/bin/sh\necho \"script=$QP6_SCRIPT trace=$QP6_TRACE\" > seen.txt\n");
+    ::chmod("Setup", 0755);
+    run_program([] { pc::shell("SETUP"); }, pctest::Given{"", {{"QP6_SHELL_SCRIPT", "child.txt"}}});
+    EXPECT_EQ(read("seen.txt"), "script=child.txt trace=\n");
+}
+
 }  // namespace
