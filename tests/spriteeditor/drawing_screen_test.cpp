@@ -261,14 +261,18 @@ TEST(DrawingScreen, ColourChooserPicksTheCellUnderTheClick) {
 
 TEST(DrawingScreen, LeaveResetsColourAndCursorButKeepsFollowMode) {
     Script s = new_picture();
-    choose(s, 20).key("r").key("Right").key("Down").key("l").snap("start");
-    s.type("").snap("again");
+    choose(s, 20).key("r").key("Right").key("Down").key("f").key("l").snap("start");
+    s.type("").snap("again").key("Right").snap("followed");
     auto r = run_pixshop(s);
     EXPECT_TRUE(row_has(r, "start", 1, "OWL Sprite Editor Version 2.2"));
     EXPECT_TRUE(row_has(r, "again", 21, "Colour 7 "));
     EXPECT_TRUE(row_has(r, "again", 17, "X: 1 "));
     EXPECT_TRUE(row_has(r, "again", 18, "Y: 1 "));
     EXPECT_EQ(screen_of(r, "again").cell_colours(1, 1), (std::vector<int>{0, 31}));
+    EXPECT_EQ(screen_of(r, "again").preview(2, 2), 0);  // the new picture is black
+    // Follow mode is still on, though its indicator waits for the next F.
+    EXPECT_FALSE(row_has(r, "again", 22, "Follow"));
+    EXPECT_EQ(screen_of(r, "followed").preview(2, 1), 7);
 }
 
 TEST(DrawingScreen, EraseAndEscape) {
