@@ -3,6 +3,7 @@
 // flags a level starts with, and what the screen holds at the moment the map
 // hands over to an ending or to the menu.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <deque>
