@@ -48,6 +48,8 @@ void write_snapshot(const std::string& name) {
     const Machine& m = machine();
     const Video& v = video();
     const std::string dir = m.options.snapshot_dir.empty() ? "." : m.options.snapshot_dir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);  // a missing snapshot directory is made
     const std::string base = (std::filesystem::path(dir) / name).string();
     bool ok = true;
     static const char hex[] = "0123456789ABCDEF";
