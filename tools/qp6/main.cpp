@@ -8,6 +8,7 @@
 
 #include "pc/pc.h"
 #include "tools/qp6/commands.h"
+#include "tools/solver/solve_commands.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ const Subcommand subcommands[] = {
     {"icon", "icon SPRITES OUT.png", qp6tool::icon},
     {"pic2png", "pic2png IN.PIC OUT.png", qp6tool::pic2png},
     {"png2pic", "png2pic IN.png OUT.PIC", qp6tool::png2pic},
+    {"solve", "solve LEVEL|all [--script OUT]", qp6solve::solve},
+    {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
 };
 
 void print_usage() {
