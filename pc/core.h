@@ -117,7 +117,9 @@ void reset_video(Mode mode);
 void advance_for_poll();  // a keyboard or mouse read: 1 ms of virtual time
 void check_idle_limit();
 bool idle_limit_reached();
-void idle_wait();  // nothing new at a blocking read: sleep a little / advance
+// Nothing new at a read: headless, 1 ms of virtual time passes; in the
+// window the backend sleeps until a host event or window_ms.
+void idle_wait(double window_ms = 1);
 
 // Script and snapshots.
 bool load_script(const std::string& path, std::string& error);

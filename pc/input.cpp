@@ -97,6 +97,10 @@ bool parse_typed_number(const std::string& text, double& out) {
     return true;
 }
 
+// A read that waits sleeps longer between looks than a poll does: a key
+// wakes it at once anyway, and the window stays nearly idle.
+constexpr double blocking_wait_ms = 10;
+
 struct RandomState {
     std::uint32_t seed = 0x50000;  // BASIC's state before any RANDOMIZE
 };
@@ -131,7 +135,7 @@ std::string wait_key() {
             input().keys.pop_front();
             break;
         }
-        idle_wait();
+        idle_wait(blocking_wait_ms);
         detail::service();
     }
     return key;

@@ -62,15 +62,15 @@ void advance_for_poll() {
     }
 }
 
-void idle_wait() {
+void idle_wait(double window_ms) {
     Machine& m = machine();
     if (m.options.headless) {
         m.virtual_ms += 1;
         check_idle_limit();
     } else if (m.backend) {
-        m.backend->idle(1);
+        m.backend->idle(window_ms);
     } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(window_ms));
     }
 }
 
