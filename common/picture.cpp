@@ -133,7 +133,9 @@ std::string encode_picture_line(const pc::Image& sprite) {
 }
 
 bool read_picture_file(const std::string& name, std::string& line) {
-    if (!pc::open(picture_file_number, name, pc::OpenMode::input)) return false;
+    // A failed open is reported and skipped like any step: the read that
+    // follows then meets the unopened file (error 52).
+    pc::open(picture_file_number, name, pc::OpenMode::input);
     bool ok = pc::read_file_item(picture_file_number, line);
     pc::close(picture_file_number);
     return ok;

@@ -134,13 +134,10 @@ void start_screen(EditorState& state) {
             enter_drawing_screen(state);
             return;
         } else if (load_picture(state, answer)) {
+            // A name that is not there is reported (53) and the read from the
+            // unopened file (52) ends the program.
             enter_drawing_screen(state);
             return;
-        } else {
-            // A mistyped name: the message stays until a key, then the start
-            // screen comes back instead of the program ending on the read of
-            // a file that never opened.
-            pc::wait_key();
         }
     }
 }

@@ -69,7 +69,8 @@ TEST_F(FileReaders, PictureFileQuotesAreNotPixels) {
     EXPECT_EQ(line, body);
     EXPECT_FALSE(read_picture_file("NONE.PIC", line));
     EXPECT_EQ(line, body);  // a failed read leaves it
-    EXPECT_EQ(errors.numbers, std::vector<int>{53});
+    // The open is reported, and the read that follows meets no open file.
+    EXPECT_EQ(errors.numbers, (std::vector<int>{53, 52}));
 }
 
 // A sprite file whose line n is solid colour 40 + n, except line 25: colour

@@ -146,15 +146,14 @@ TEST(Files, ShortPictureLineEndsWithError5) {
         screen_has(r, "final", "Unexplainable error - code 5 . If this error keeps on occurring"));
 }
 
-TEST(Files, MissingNameIsReportedAndTheStartScreenReturns) {
+TEST(Files, MissingNameIsReportedThenTheReadEndsTheProgram) {
     Script s;
-    s.type("NOSUCH").snap("missing").key("Space").snap("again");
+    s.type("NOSUCH");
     auto r = run_pixshop(s, {{"TREE.PIC", picture_file_of(solid(2))}});
-    EXPECT_TRUE(screen_has(r, "missing", "Loading file..."));
-    EXPECT_TRUE(screen_has(r, "missing", "No .PIC files in this directory."));
-    EXPECT_FALSE(screen_has(r, "missing", "Unexplainable"));
-    EXPECT_TRUE(screen_has(r, "again", "OWL Sprite Editor Version 2.2"));
-    EXPECT_FALSE(screen_has(r, "again", "Loading file..."));
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_TRUE(screen_has(r, "final", "Loading file..."));
+    EXPECT_TRUE(screen_has(r, "final", "No .PIC files in this directory."));
+    EXPECT_TRUE(screen_has(r, "final", "Unexplainable error - code 52 "));
 }
 
 TEST(Directories, DotListsSubdirectoriesAndDotDotGoesBack) {
