@@ -156,7 +156,7 @@ inline constexpr const char* credits_bar = "The Quill Papers 6 - version 1.1 - 1
 inline const Paragraph credits = {
     "Design, programming and levels: the OWL team",
     "Pictures: drawn with PIXSHOP, the sprite editor that comes with the game",
-    "Music: two old tunes, played on the PC speaker",
+    "Music: two little tunes for the PC speaker",
     "Testing: the members of the OWL mailing list",
     "",
     "Thank you for playing The Quill Papers 6!",

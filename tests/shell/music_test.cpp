@@ -64,6 +64,19 @@ TEST(Music, TuneOnePlaysInOrderAndWrapsToItsStart) {
     EXPECT_NEAR(ns[1].at_ms - ns[0].at_ms, 1000, 2);
 }
 
+TEST(Music, MapEntryAfterTheMenuKeepsPlaying) {
+    // The menu disables the event; the world map then refills once and
+    // enables it. The speaker takes the queued note by itself, after the
+    // game has gone on, so the queue-low event of that note is pending once
+    // the event is enabled and the tune goes on.
+    const auto r =
+        run(probe({"entry", "music", "1", "disable", "tune", "1", "refill", "enable", "key"},
+                  play_for(5500)));
+    const auto hz = frequencies(notes(r));
+    ASSERT_GE(hz.size(), 5u);
+    EXPECT_EQ(std::vector<int>(hz.begin(), hz.begin() + 5), (std::vector<int>{C1, D1, E1, D1, C1}));
+}
+
 TEST(Music, NothingQueuedWhileMusicIsOff) {
     const auto r =
         run(probe({"entry", "music", "0", "tune", "1", "refill", "enable", "key"}, play_for(3000)));
