@@ -155,6 +155,51 @@ TEST_F(Files, FailuresGiveTheirErrorNumbers) {
     }
 }
 
+TEST_F(Files, NamesWithOddCharactersAreCreatedOrRefusedNeverMisread) {
+    struct Case {
+        std::string name;
+        int error;  // 0: created and read back
+    };
+    const Case cases[] = {
+        {"MY LEVEL.LEV", 0},   {"\xe9t\xe9.lev", 0},      {"a.b.c", 0},          {"-dash", 0},
+        {std::string(300, 'x'), 64}, {"NODIR\\", 76},       {"A?.LEV", 64},        {"<x>", 64},
+        {"x|y", 64},           {"\"q\"", 64},            {std::string("a\tb"), 64},
+    };
+    for (const auto& c : cases) {
+        std::string back = "(none)";
+        auto out = run_program([&] {
+            if (pc::open(1, c.name, pc::OpenMode::output)) {
+                pc::write_file(1, "ok");
+                pc::close(1);
+            }
+            if (pc::open(2, c.name, pc::OpenMode::input)) {
+                pc::read_file_line(2, back);
+                pc::close(2);
+            }
+        });
+        if (c.error == 0) {
+            EXPECT_TRUE(out.errors.empty()) << c.name;
+            EXPECT_EQ(back, "ok") << c.name;
+        } else {
+            ASSERT_FALSE(out.errors.empty()) << c.name;
+            EXPECT_EQ(out.errors.front(), c.error) << c.name;
+        }
+    }
+}
+
+TEST_F(Files, ANumberTooLargeIsOverflow) {
+    write("BIG.CFG", "1e999,5\r\n");
+    double a = -1, b = -1;
+    auto out = run_program([&] {
+        pc::open(1, "BIG.CFG", pc::OpenMode::input);
+        pc::read_file_number(1, a);
+        pc::read_file_number(1, b);
+    });
+    EXPECT_EQ(out.errors, (std::vector<int>{6}));
+    EXPECT_EQ(a, -1);  // left as it was
+    EXPECT_EQ(b, 5);
+}
+
 TEST_F(Files, AFailedOpenLeavesTheNumberFreeAndAnOpenNumberCannotBeReused) {
     write("A.TXT", "a\r\n");
     auto out = run_program([] {
