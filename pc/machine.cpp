@@ -192,7 +192,6 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
         }
         m.have_script = true;
     }
-    open_trace(m);
     if (!m.options.headless) {
         m.backend = detail::make_sdl_backend(program_name, m.options.scale, m.options.fullscreen, m.options.volume);
         if (!m.backend) {
@@ -201,6 +200,7 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
             return 1;
         }
     }
+    open_trace(m);
     host_signal = 0;
     ::signal(SIGINT, on_host_signal);
     ::signal(SIGTERM, on_host_signal);
