@@ -91,6 +91,7 @@ struct Input {
     MouseRegisters last{};
 };
 Input& input();
+void reset_input();  // empty buffer, pointer centred, the generator's first state
 constexpr size_t key_buffer_size = 15;
 
 // Video memory and registers.

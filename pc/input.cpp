@@ -111,6 +111,15 @@ RandomState& random_state() {
 
 }  // namespace
 
+namespace core {
+
+void reset_input() {
+    input() = Input{};
+    random_state() = RandomState{};
+}
+
+}  // namespace core
+
 // -------------------------------------------------------------- keyboard --
 
 std::string inkey() {

@@ -205,7 +205,7 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
     ::signal(SIGINT, on_host_signal);
     ::signal(SIGTERM, on_host_signal);
     reset_video(Mode::text80x25);
-    input() = Input{};
+    reset_input();
     detail::speaker_reset();
     m.running = true;
     int status = 0;
