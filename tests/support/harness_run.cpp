@@ -51,9 +51,26 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+// The scratch directories of this test process, removed when it exits unless
+// QP6_KEEP_RUNS is set (to look at what a failing run left).
+struct Scratch {
+    std::vector<fs::path> roots;
+    ~Scratch() {
+        const char* keep = std::getenv("QP6_KEEP_RUNS");
+        if (keep && *keep) return;
+        std::error_code ec;
+        for (const auto& r : roots) fs::remove_all(r, ec);
+    }
+};
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
 fs::path make_root() {
     std::string tmpl = (fs::temp_directory_path() / "qp6-run-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("harness: mkdtemp failed");
+    scratch().roots.emplace_back(tmpl);
     return tmpl;
 }
 

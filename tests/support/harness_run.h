@@ -21,7 +21,7 @@ struct HarnessRun {
 
 struct HarnessResult {
     int exit_status = -1;
-    std::string dir;                  // scratch directory (kept for inspection)
+    std::string dir;                  // scratch directory (removed when the test process ends, kept with QP6_KEEP_RUNS=1)
     std::vector<std::string> trace;   // lines of QP6_TRACE
     std::string stdout_text, stderr_text;
     // Snapshot helpers: text-grid lines of NAME.txt, NAME.attr; idx bytes of NAME.idx.
