@@ -253,27 +253,49 @@ bool read_file_item(int file_number, std::string& out) {
 }
 
 bool read_file_number(int file_number, double& out) {
+    detail::service();
+    OpenFile* f = readable(file_number);
+    if (!f) return false;
+    const std::string& s = f->content;
+    size_t i = f->pos;
+    // As BASIC's INPUT # for a number: blanks and line ends before it are
+    // skipped, and it ends at a blank, a comma or the line end.
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    if (i >= s.size()) {
+        f->pos = i;
+        raise_error(err_input_past_end);
+        return false;
+    }
     std::string item;
-    if (!read_file_item(file_number, item)) return false;
-    // As BASIC's VAL: the longest number at the start, 0 when there is none.
-    const size_t b = item.find_first_not_of(' ');
-    if (b == std::string::npos) {
+    if (s[i] == '"') {
+        f->pos = i;
+        if (!read_file_item(file_number, item)) return false;
+    } else {
+        const size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != ',' && !is_line_end(s, i)) ++i;
+        item.assign(s, start, i - start);
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        if (i < s.size() && s[i] == ',')
+            ++i;
+        else
+            skip_line_end(s, i);
+        f->pos = i;
+    }
+    // The longest number at the start of the item, as VAL; 0 when none.
+    for (char& c : item)
+        if (c == 'd' || c == 'D') c = 'e';
+    if (item.rfind("0x", 0) == 0 || item.rfind("0X", 0) == 0) item = "0";  // not BASIC syntax
+    const char* text = item.c_str();
+    while (*text == ' ') ++text;
+    char* stop = nullptr;
+    const double v = std::strtod(text, &stop);
+    if (stop == text || std::isnan(v)) {
         out = 0;
         return true;
     }
-    std::string t = item.substr(b);
-    for (char& c : t)
-        if (c == 'd' || c == 'D') c = 'e';
-    if (t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0) t = "0";  // not BASIC syntax
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || !std::isfinite(v)) {
-        if (end != t.c_str()) {
-            raise_error(err_overflow);
-            return false;
-        }
-        out = 0;
-        return true;
+    if (!std::isfinite(v)) {
+        raise_error(err_overflow);
+        return false;
     }
     out = v;
     return true;

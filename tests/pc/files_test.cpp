@@ -71,18 +71,35 @@ TEST_F(Files, WholeLinesKeepBlanksCommasAndQuotes) {
     EXPECT_EQ(out.errors, (std::vector<int>{62}));
 }
 
-TEST_F(Files, NumbersReadAsItems) {
-    write("QUILPAP6.CFG", "2,1\r\n x7\r\n");
-    double a = -1, b = -1, c = -1;
-    run_program([&] {
-        pc::open(1, "quilpap6.cfg", pc::OpenMode::input);
-        pc::read_file_number(1, a);
-        pc::read_file_number(1, b);
-        pc::read_file_number(1, c);
-    });
-    EXPECT_EQ(a, 2);
-    EXPECT_EQ(b, 1);
-    EXPECT_EQ(c, 0);
+TEST_F(Files, NumbersSkipBlanksAndLineEndsAndEndAtABlankCommaOrLineEnd) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<double> numbers;  // -1: the read failed (error 62)
+    };
+    const Case cases[] = {
+        {"comma", "2,1\r\n", {2, 1}},
+        {"lines", "2\r\n1\r\n", {2, 1}},
+        {"blank between", "2 1\r\n", {2, 1}},
+        {"blank lines skipped", "\r\n 2\r\n\r\n\r\n  1 \r\n", {2, 1}},
+        {"not a number reads 0", "x7,5\r\n", {0, 5}},
+        {"number then junk", "3abc,4\r\n", {3, 4}},
+        {"fewer than asked", "2\r\n\r\n", {2, -1}},
+        {"quoted", "\"6\",-2.5e1\r\n", {6, -25}},
+    };
+    for (const auto& c : cases) {
+        write("QUILPAP6.CFG", c.bytes);
+        std::vector<double> got;
+        run_program([&] {
+            pc::open(1, "quilpap6.cfg", pc::OpenMode::input);
+            for (size_t i = 0; i < c.numbers.size(); ++i) {
+                double v = -1;
+                pc::read_file_number(1, v);
+                got.push_back(v);
+            }
+        });
+        EXPECT_EQ(got, c.numbers) << c.name;
+    }
 }
 
 TEST_F(Files, NamesMatchWithoutRegardToCase) {
