@@ -122,6 +122,7 @@ namespace detail {
 void speaker_reset() {
     SpeakerMachine& m = machine();
     m.model.reset(detail::now_ms());
+    m.model.set_tick(1000.0 / 18.2);  // the timer interrupt that feeds the speaker
     m.music = music::MusicState{};
     m.in_handler = false;
 }

@@ -22,9 +22,17 @@ void SpeakerModel::reset(double now) {
     if (hooks_.output) hooks_.output(0, now);
 }
 
+// An idle speaker takes a queued note at the next timer tick, as the PC's
+// timer interrupt does, not inside the call that queued it: by then the
+// program may have enabled the queue-low event that the note raises.
+double SpeakerModel::first_start(double now) const {
+    if (tick_ms_ <= 0) return now;
+    return (std::floor(now / tick_ms_) + 1) * tick_ms_;
+}
+
 void SpeakerModel::queue(const std::vector<music::Note>& notes, double now) {
     update(now);
-    if (!busy()) idle_since_ms_ = now;
+    if (!busy()) idle_since_ms_ = std::max(idle_since_ms_, first_start(now));
     waiting_.insert(waiting_.end(), notes.begin(), notes.end());
     update(now);
 }
@@ -58,7 +66,7 @@ void SpeakerModel::update(double now) {
             idle_since_ms_ = current_->end_ms;
             current_.reset();
         }
-        if (waiting_.empty()) break;
+        if (waiting_.empty() || idle_since_ms_ > now) break;
         start_next(idle_since_ms_, now);
     }
 }

@@ -57,6 +57,9 @@ class SpeakerModel {
     explicit SpeakerModel(SpeakerHooks hooks);
 
     void reset(double now = 0);
+    // Notes queued into an idle speaker wait for the next tick of this
+    // length (0: they start at once).
+    void set_tick(double ms) { tick_ms_ = ms; }
 
     // Adds notes behind those already queued; an idle queue starts at now.
     void queue(const std::vector<music::Note>& notes, double now);
@@ -89,6 +92,7 @@ class SpeakerModel {
     void raise_event();
     void finish_tone();
     void start_next(double at, double now);
+    double first_start(double now) const;
 
     SpeakerHooks hooks_;
     std::deque<music::Note> waiting_;
@@ -96,6 +100,7 @@ class SpeakerModel {
     double idle_since_ms_ = 0;  // where the next note starts when none plays
     ToneState tone_;
     MusicEvent event_;
+    double tick_ms_ = 0;
 };
 
 // A whole number for trace lines.
