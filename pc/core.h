@@ -49,11 +49,11 @@ struct ScriptLine {
 struct Script {
     std::vector<ScriptLine> lines;
     size_t next = 0;
-    double resume_at_ms = 0;     // a `wait` holds the next line until then
+    double resume_at_ms = 0;           // a `wait` holds the next line until then
     std::uint64_t resume_at_poll = 0;  // a `polls` holds it until this many reads
     bool waiting_polls = false;
     std::deque<std::string> pending_keys;  // typed keys waiting for room in the BIOS buffer
-    double last_progress_ms = 0;  // virtual time the script last moved on
+    double last_progress_ms = 0;           // virtual time the script last moved on
     bool used_up() const { return next >= lines.size(); }
 };
 
@@ -64,9 +64,9 @@ struct Machine {
     std::string exe_dir;
     std::string data_dir;
     std::unique_ptr<detail::Backend> backend;
-    double virtual_ms = 0;  // headless clock
+    double virtual_ms = 0;         // headless clock
     double start_seconds = 43200;  // seconds since midnight at start-up
-    double real_start = 0;  // window clock origin (steady clock, ms)
+    double real_start = 0;         // window clock origin (steady clock, ms)
     Script script;
     bool have_script = false;
     std::FILE* trace_file = nullptr;
@@ -105,7 +105,7 @@ struct Video {
     int dac_component = 0;
     std::array<std::uint8_t, 3> dac_pending{};
     int fg = 7, bg = 0;
-    int row = 1, col = 1;  // col may be columns()+1: a wrap is pending
+    int row = 1, col = 1;       // col may be columns()+1: a wrap is pending
     bool input_cursor = false;  // the blinking cursor of a typed line (text mode)
     int view_x1 = 0, view_y1 = 0, view_x2 = 319, view_y2 = 199;
     std::uint64_t generation = 1;

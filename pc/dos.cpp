@@ -77,7 +77,8 @@ bool split_pattern(const std::string& pattern, std::string& dir, std::string& na
     return true;
 }
 
-std::vector<std::string> list_dir(const std::string& dir, const std::string& name_pattern, bool directories) {
+std::vector<std::string> list_dir(const std::string& dir, const std::string& name_pattern,
+                                  bool directories) {
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
@@ -90,8 +91,9 @@ std::vector<std::string> list_dir(const std::string& dir, const std::string& nam
         if (!directories && !it->is_regular_file(e2)) continue;
         if (dosname::matches(name_pattern, name)) names.push_back(name);
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return upper(a) < upper(b) || (upper(a) == upper(b) && a < b); });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return upper(a) < upper(b) || (upper(a) == upper(b) && a < b);
+    });
     return names;
 }
 
@@ -145,9 +147,10 @@ void files(const std::string& pattern) {
         }
     }
     if (on_line) print_line();
-    struct statvfs st{};
+    struct statvfs st {};
     unsigned long long free_bytes = 0;
-    if (::statvfs(dir.c_str(), &st) == 0) free_bytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+    if (::statvfs(dir.c_str(), &st) == 0)
+        free_bytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
     print_line(" " + std::to_string(free_bytes) + " Bytes free");
 }
 
@@ -171,7 +174,8 @@ void change_directory(const std::string& path) {
     std::string host;
     const int e = dosname::resolve(path, ".", dosname::Want::directory, host);
     if (e) return raise_error(e == err_file_not_found ? err_path_not_found : e);
-    if (::chdir(host.c_str()) != 0) return raise_error(errno == EACCES ? err_permission_denied : err_path_not_found);
+    if (::chdir(host.c_str()) != 0)
+        return raise_error(errno == EACCES ? err_permission_denied : err_path_not_found);
 }
 
 std::string current_directory() {
@@ -216,7 +220,8 @@ void shell(const std::string& command) {
         if (kv.rfind("QP6_TRACE=", 0) == 0 || kv.rfind("QP6_SCRIPT=", 0) == 0) continue;
         env.push_back(kv);
     }
-    if (const char* s = std::getenv("QP6_SHELL_SCRIPT")) env.push_back(std::string("QP6_SCRIPT=") + s);
+    if (const char* s = std::getenv("QP6_SHELL_SCRIPT"))
+        env.push_back(std::string("QP6_SCRIPT=") + s);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (size_t w = 1; w < words.size(); ++w) argv.push_back(words[w].data());

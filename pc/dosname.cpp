@@ -11,17 +11,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool acceptable(const std::string& name) {
     if (name.empty()) return false;
     for (unsigned char c : name)
-        if (c < 32 || c == '"' || c == '*' || c == '?' || c == '<' || c == '>' || c == '|') return false;
+        if (c < 32 || c == '"' || c == '*' || c == '?' || c == '<' || c == '>' || c == '|')
+            return false;
     return true;
 }
 
 // The entry of `dir` named `want` in any letter case: the exact name first.
-bool find_entry(const fs::path& dir, const std::string& want, bool directories_only, std::string& found) {
+bool find_entry(const fs::path& dir, const std::string& want, bool directories_only,
+                std::string& found) {
     std::error_code ec;
     const fs::path exact = dir / want;
     if (fs::exists(exact, ec) && (!directories_only || fs::is_directory(exact, ec))) {

@@ -46,26 +46,38 @@ constexpr int err_bad_file_mode = 54;
 constexpr size_t max_file_bytes = 64u << 20;
 constexpr int err_file_already_open = 55;
 
-bool valid_number(int n) { return n >= 1 && n <= 15; }
+bool valid_number(int n) {
+    return n >= 1 && n <= 15;
+}
 
 int error_of_errno(int e, bool creating) {
     switch (e) {
-    case ENOENT: return creating ? err_path_not_found : err_file_not_found;
-    case ENOTDIR: return err_path_not_found;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: return err_permission_denied;
-    case ENOSPC:
-    case EDQUOT: return err_disk_full;
-    case ENAMETOOLONG: return err_bad_file_name;
-    case EIO: return err_device_io;
-    case ENOMEM: return err_out_of_memory;
-    default: return err_path_file_access;
+        case ENOENT:
+            return creating ? err_path_not_found : err_file_not_found;
+        case ENOTDIR:
+            return err_path_not_found;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+            return err_permission_denied;
+        case ENOSPC:
+        case EDQUOT:
+            return err_disk_full;
+        case ENAMETOOLONG:
+            return err_bad_file_name;
+        case EIO:
+            return err_device_io;
+        case ENOMEM:
+            return err_out_of_memory;
+        default:
+            return err_path_file_access;
     }
 }
 
-bool is_line_end(const std::string& s, size_t i) { return s[i] == '\n' || (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n'); }
+bool is_line_end(const std::string& s, size_t i) {
+    return s[i] == '\n' || (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n');
+}
 
 void skip_line_end(const std::string& s, size_t& i) {
     if (i < s.size() && s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
@@ -93,7 +105,9 @@ OpenFile* readable(int n) {
 
 int open_at(int n, const std::string& name, OpenMode mode, const std::string& base) {
     std::string path;
-    const int e = dosname::resolve(name, base, mode == OpenMode::input ? dosname::Want::existing_file : dosname::Want::new_file, path);
+    const int e = dosname::resolve(
+        name, base,
+        mode == OpenMode::input ? dosname::Want::existing_file : dosname::Want::new_file, path);
     if (e) return e;
     OpenFile f;
     f.mode = mode;
@@ -272,7 +286,8 @@ bool read_file_number(int file_number, double& out) {
         if (!read_file_item(file_number, item)) return false;
     } else {
         const size_t start = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != ',' && !is_line_end(s, i)) ++i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != ',' && !is_line_end(s, i))
+            ++i;
         item.assign(s, start, i - start);
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
         if (i < s.size() && s[i] == ',')
@@ -334,7 +349,8 @@ bool write_file_atomic(const std::string& name, const std::vector<std::string>& 
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
     const fs::path target(path);
-    std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmp =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(tmp.data());
     if (fd < 0) {
         raise_error(error_of_errno(errno, true));

@@ -36,7 +36,9 @@ void take_key(std::string& out) {
     in.keys.pop_front();
 }
 
-bool mouse_enabled() { return !machine().options.no_mouse; }
+bool mouse_enabled() {
+    return !machine().options.no_mouse;
+}
 
 // Moves the cursor one cell back (over a pending wrap, or to the end of the
 // row above) and blanks that cell: the echo of a Backspace.
@@ -191,7 +193,9 @@ double read_number(const std::string& prompt) {
 
 // ----------------------------------------------------------------- mouse --
 
-bool mouse_present() { return mouse_enabled(); }
+bool mouse_present() {
+    return mouse_enabled();
+}
 
 MouseRegisters mouse(int function) {
     detail::service();
@@ -206,19 +210,19 @@ MouseRegisters mouse(int function) {
         return MouseRegisters{};
     }
     switch (function) {
-    case 0:
-        in.visibility = -1;
-        in.pointer_x = 320;
-        in.pointer_y = 100;
-        return MouseRegisters{2, 0, 0};  // BX: the number of buttons
-    case 1:
-        if (in.visibility < 0) ++in.visibility;
-        return in.last;
-    case 2:
-        --in.visibility;
-        return in.last;
-    default:
-        break;
+        case 0:
+            in.visibility = -1;
+            in.pointer_x = 320;
+            in.pointer_y = 100;
+            return MouseRegisters{2, 0, 0};  // BX: the number of buttons
+        case 1:
+            if (in.visibility < 0) ++in.visibility;
+            return in.last;
+        case 2:
+            --in.visibility;
+            return in.last;
+        default:
+            break;
     }
     MouseRegisters r;
     r.buttons = (in.host_buttons | in.script_buttons) & 3;
@@ -245,7 +249,8 @@ void randomize(double seed) {
     const std::uint32_t mixed = (hi ^ (hi >> 16)) & 0xFFFF;
     // The whole state comes from the seed, so one seed always gives one
     // sequence (BASIC kept the low byte of the old state).
-    random_state().seed = ((mixed << 8) | (hi & 0xFF) | (static_cast<std::uint32_t>(bits) & 0xFF)) & 0xFFFFFF;
+    random_state().seed =
+        ((mixed << 8) | (hi & 0xFF) | (static_cast<std::uint32_t>(bits) & 0xFF)) & 0xFFFFFF;
 }
 
 // RND: BASIC's linear congruential generator on 24 bits.
@@ -259,7 +264,8 @@ namespace detail {
 
 void push_key(const std::string& key) {
     Input& in = input();
-    if (key.empty() || in.keys.size() >= key_buffer_size) return;  // a full BIOS buffer drops the key
+    if (key.empty() || in.keys.size() >= key_buffer_size)
+        return;  // a full BIOS buffer drops the key
     in.keys.push_back(key);
 }
 

@@ -28,7 +28,9 @@ Machine& machine() {
 // Ctrl+C or a kill from the host ends the program as closing the window
 // does: at the next call, with no file left half-written.
 static volatile sig_atomic_t host_signal = 0;
-static void on_host_signal(int) { host_signal = 1; }
+static void on_host_signal(int) {
+    host_signal = 1;
+}
 
 static double steady_ms() {
     using namespace std::chrono;
@@ -77,7 +79,9 @@ void idle_wait(double window_ms) {
 static void open_trace(Machine& m) {
     if (m.options.trace_path.empty()) return;
     m.trace_file = std::fopen(m.options.trace_path.c_str(), "w");
-    if (!m.trace_file) std::fprintf(stderr, "%s: cannot write the trace %s\n", m.program_name.c_str(), m.options.trace_path.c_str());
+    if (!m.trace_file)
+        std::fprintf(stderr, "%s: cannot write the trace %s\n", m.program_name.c_str(),
+                     m.options.trace_path.c_str());
 }
 
 static std::string executable_dir(const char* argv0) {
@@ -107,8 +111,8 @@ static std::string find_data_dir(const std::string& exe_dir) {
 
 static double parse_clock(const std::string& text) {
     int h = 12, mi = 0, s = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s) != 3 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
-        s > 59)
+    if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s) != 3 || h < 0 || h > 23 || mi < 0 ||
+        mi > 59 || s < 0 || s > 59)
         return -1;
     return h * 3600.0 + mi * 60.0 + s;
 }
@@ -137,7 +141,9 @@ static void finish(Machine& m, int status) {
 
 using namespace core;
 
-void set_error_handler(ErrorHandler handler) { machine().error_handler = std::move(handler); }
+void set_error_handler(ErrorHandler handler) {
+    machine().error_handler = std::move(handler);
+}
 
 void raise_error(int error_number) {
     Machine& m = machine();
@@ -155,11 +161,17 @@ void raise_error(int error_number) {
     m.error_handler(error_number);
 }
 
-void end_program(int exit_status) { throw ProgramEnd{exit_status}; }
+void end_program(int exit_status) {
+    throw ProgramEnd{exit_status};
+}
 
-const std::string& command_tail() { return machine().command_tail; }
+const std::string& command_tail() {
+    return machine().command_tail;
+}
 
-const std::string& data_directory() { return machine().data_dir; }
+const std::string& data_directory() {
+    return machine().data_dir;
+}
 
 int run(int argc, char** argv, const std::string& program_name, ProgramMain program) {
     Machine& m = machine();
@@ -177,9 +189,11 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
     for (const auto& a : rest) m.command_tail += " " + a;
     m.exe_dir = executable_dir(argc > 0 ? argv[0] : nullptr);
     m.data_dir = find_data_dir(m.exe_dir);
-    m.start_seconds = m.options.headless ? parse_clock(m.options.clock) : local_seconds_since_midnight();
+    m.start_seconds =
+        m.options.headless ? parse_clock(m.options.clock) : local_seconds_since_midnight();
     if (m.start_seconds < 0) {
-        std::fprintf(stderr, "%s: QP6_CLOCK must be HH:MM:SS, not \"%s\"\n", program_name.c_str(), m.options.clock.c_str());
+        std::fprintf(stderr, "%s: QP6_CLOCK must be HH:MM:SS, not \"%s\"\n", program_name.c_str(),
+                     m.options.clock.c_str());
         return 2;
     }
     m.virtual_ms = 0;
@@ -193,10 +207,13 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
         m.have_script = true;
     }
     if (!m.options.headless) {
-        m.backend = detail::make_sdl_backend(program_name, m.options.scale, m.options.fullscreen, m.options.volume);
+        m.backend = detail::make_sdl_backend(program_name, m.options.scale, m.options.fullscreen,
+                                             m.options.volume);
         if (!m.backend) {
-            std::fprintf(stderr, "%s: no window could be opened (set QP6_DISPLAY=headless to run without one)\n",
-                         program_name.c_str());
+            std::fprintf(
+                stderr,
+                "%s: no window could be opened (set QP6_DISPLAY=headless to run without one)\n",
+                program_name.c_str());
             return 1;
         }
     }
@@ -248,20 +265,27 @@ double timer() {
     return std::floor(seconds / tick) * tick;
 }
 
-std::int32_t clock_reads_per_tick() { return 1000; }
+std::int32_t clock_reads_per_tick() {
+    return 1000;
+}
 
 void count_loop(std::int32_t passes) {
     detail::service();
     if (passes <= 0) return;
-    const double ms = static_cast<double>(passes) / (20.0 * clock_reads_per_tick()) * step_delay_ms();
+    const double ms =
+        static_cast<double>(passes) / (20.0 * clock_reads_per_tick()) * step_delay_ms();
     detail::wait_until(detail::now_ms() + ms);
 }
 
-double step_delay_ms() { return machine().options.step_delay_ms; }
+double step_delay_ms() {
+    return machine().options.step_delay_ms;
+}
 
 namespace detail {
 
-bool headless() { return machine().options.headless; }
+bool headless() {
+    return machine().options.headless;
+}
 
 double now_ms() {
     const Machine& m = machine();
@@ -271,7 +295,8 @@ double now_ms() {
 void trace(const std::string& event_and_args) {
     Machine& m = machine();
     if (!m.trace_file) return;
-    std::fprintf(m.trace_file, "%lld %s\n", static_cast<long long>(std::floor(now_ms())), event_and_args.c_str());
+    std::fprintf(m.trace_file, "%lld %s\n", static_cast<long long>(std::floor(now_ms())),
+                 event_and_args.c_str());
     std::fflush(m.trace_file);
 }
 
@@ -303,7 +328,8 @@ void wait_until(double t_ms) {
             service();
             if (m.virtual_ms >= t_ms) break;
             double next = std::min(t_ms, std::floor(m.virtual_ms) + 1.0);
-            if (m.have_script && !m.script.used_up() && !m.script.waiting_polls && m.script.resume_at_ms > m.virtual_ms)
+            if (m.have_script && !m.script.used_up() && !m.script.waiting_polls &&
+                m.script.resume_at_ms > m.virtual_ms)
                 next = std::min(next, m.script.resume_at_ms);
             m.virtual_ms = next;
             check_idle_limit();
@@ -326,7 +352,9 @@ void wait_until(double t_ms) {
     }
 }
 
-void host_quit() { machine().quit_requested = true; }
+void host_quit() {
+    machine().quit_requested = true;
+}
 
 void speaker_output(double hz) {
     Machine& m = machine();

@@ -33,7 +33,8 @@ bool parse_bool(const std::string& text, bool& out) {
 
 }  // namespace
 
-bool apply(core::Options& out, const std::string& key, const std::string& value, std::string& problem) {
+bool apply(core::Options& out, const std::string& key, const std::string& value,
+           std::string& problem) {
     double v = 0;
     bool b = false;
     auto bad = [&](const char* what) {
@@ -107,7 +108,8 @@ std::string default_settings_text() {
            "no_mouse = 0\n";
 }
 
-bool read_settings_file(const std::string& path, core::Options& out, bool create, std::string& problem) {
+bool read_settings_file(const std::string& path, core::Options& out, bool create,
+                        std::string& problem) {
     if (path.empty()) return true;
     std::ifstream in(path);
     if (!in) {
@@ -126,25 +128,35 @@ bool read_settings_file(const std::string& path, core::Options& out, bool create
         if (t.empty() || t[0] == '#' || t[0] == ';') continue;
         const size_t eq = t.find('=');
         std::string p;
-        if (eq == std::string::npos || !apply(out, trim(t.substr(0, eq)), trim(t.substr(eq + 1)), p)) {
-            problem = path + " line " + std::to_string(number) + ": " + (p.empty() ? "expected key = value" : p);
+        if (eq == std::string::npos ||
+            !apply(out, trim(t.substr(0, eq)), trim(t.substr(eq + 1)), p)) {
+            problem = path + " line " + std::to_string(number) + ": " +
+                      (p.empty() ? "expected key = value" : p);
             return false;
         }
     }
     return true;
 }
 
-bool gather(int argc, char** argv, core::Options& out, std::vector<std::string>& rest, std::string& problem) {
+bool gather(int argc, char** argv, core::Options& out, std::vector<std::string>& rest,
+            std::string& problem) {
     // Headless first, from the environment, so a harness run never writes a
     // settings file into the player's configuration.
     const char* display = std::getenv("QP6_DISPLAY");
     const bool headless_env = display && std::string(display) == "headless";
     if (!read_settings_file(settings_path(), out, !headless_env, problem)) return false;
     static const std::pair<const char*, const char*> env_keys[] = {
-        {"QP6_SCALE", "scale"},         {"QP6_FULLSCREEN", "fullscreen"}, {"QP6_STEP_DELAY", "step_delay_ms"},
-        {"QP6_VOLUME", "volume"},       {"QP6_NO_MOUSE", "no_mouse"},     {"QP6_DISPLAY", "display"},
-        {"QP6_CLOCK", "clock"},         {"QP6_SCRIPT", "script"},         {"QP6_TRACE", "trace"},
-        {"QP6_SNAPSHOTS", "snapshots"}, {"QP6_IDLE_LIMIT", "idle_limit"},
+        {"QP6_SCALE", "scale"},
+        {"QP6_FULLSCREEN", "fullscreen"},
+        {"QP6_STEP_DELAY", "step_delay_ms"},
+        {"QP6_VOLUME", "volume"},
+        {"QP6_NO_MOUSE", "no_mouse"},
+        {"QP6_DISPLAY", "display"},
+        {"QP6_CLOCK", "clock"},
+        {"QP6_SCRIPT", "script"},
+        {"QP6_TRACE", "trace"},
+        {"QP6_SNAPSHOTS", "snapshots"},
+        {"QP6_IDLE_LIMIT", "idle_limit"},
     };
     for (const auto& [env, key] : env_keys) {
         const char* v = std::getenv(env);

@@ -19,16 +19,20 @@ std::string lower(std::string s) {
     return s;
 }
 
-std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string extended(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
 
 // A key name of `key NAME`, as inkey() gives the key; "" when unknown.
 std::string key_of_name(const std::string& name) {
     static const std::map<std::string, std::string> named = [] {
         std::map<std::string, std::string> m{
-            {"enter", "\r"},        {"esc", "\x1b"},        {"escape", "\x1b"},     {"space", " "},
-            {"backspace", "\b"},    {"tab", "\t"},          {"up", extended(72)},   {"down", extended(80)},
-            {"left", extended(75)}, {"right", extended(77)}, {"home", extended(71)}, {"end", extended(79)},
-            {"pgup", extended(73)}, {"pgdn", extended(81)}, {"insert", extended(82)}, {"delete", extended(83)},
+            {"enter", "\r"},          {"esc", "\x1b"},        {"escape", "\x1b"},
+            {"space", " "},           {"backspace", "\b"},    {"tab", "\t"},
+            {"up", extended(72)},     {"down", extended(80)}, {"left", extended(75)},
+            {"right", extended(77)},  {"home", extended(71)}, {"end", extended(79)},
+            {"pgup", extended(73)},   {"pgdn", extended(81)}, {"insert", extended(82)},
+            {"delete", extended(83)},
         };
         for (int f = 1; f <= 10; ++f) m["f" + std::to_string(f)] = extended(58 + f);
         return m;
@@ -48,10 +52,14 @@ bool keys_of_text(const std::string& text, std::string& keys) {
             ++i;
             continue;
         }
-        const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = (c & 0xE0) == 0xC0   ? 1
+                          : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3
+                                               : -1;
         if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
         char32_t cp = c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         int code = -1;
         for (int n = 128; n < 256 && code < 0; ++n)
             if (cp437_unicode[n] == cp) code = n;
@@ -100,14 +108,16 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
         return true;
     }
     const size_t e = raw.find_first_of(" \t", b);
-    const std::string command = lower(raw.substr(b, e == std::string::npos ? std::string::npos : e - b));
+    const std::string command =
+        lower(raw.substr(b, e == std::string::npos ? std::string::npos : e - b));
     // type and line take the rest of the line literally, '#' included.
     const std::string rest = e == std::string::npos ? "" : raw.substr(e + 1);
     const std::vector<std::string> args = words_of(rest);
     using K = ScriptLine::Kind;
     if (command == "type" || command == "line") {
         out.kind = K::type;
-        if (!keys_of_text(rest, out.text)) return why = "a character that has no key: \"" + rest + "\"", false;
+        if (!keys_of_text(rest, out.text))
+            return why = "a character that has no key: \"" + rest + "\"", false;
         if (command == "line") out.text += '\r';
         return true;
     }
@@ -116,15 +126,18 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
         out.kind = K::key;
         const size_t nb = rest.find_first_not_of(" \t");
         const size_t ne = nb == std::string::npos ? nb : rest.find_first_of(" \t", nb);
-        const std::string name = nb == std::string::npos ? "" : rest.substr(nb, ne == std::string::npos ? ne : ne - nb);
-        const std::vector<std::string> after = words_of(ne == std::string::npos ? "" : rest.substr(ne));
+        const std::string name =
+            nb == std::string::npos ? "" : rest.substr(nb, ne == std::string::npos ? ne : ne - nb);
+        const std::vector<std::string> after =
+            words_of(ne == std::string::npos ? "" : rest.substr(ne));
         if (name.empty() || !after.empty() || (out.text = key_of_name(name)).empty())
             return why = "unknown key \"" + rest + "\"", false;
         return true;
     }
     if (command == "mouse") {
         out.kind = K::mouse;
-        if (args.size() != 2 || !parse_int(args[0], 0, 639, out.a) || !parse_int(args[1], 0, 199, out.b))
+        if (args.size() != 2 || !parse_int(args[0], 0, 639, out.a) ||
+            !parse_int(args[1], 0, 199, out.b))
             return why = "mouse wants X 0..639 and Y 0..199", false;
         return true;
     }
@@ -134,24 +147,28 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
             out.a = 3;
             return true;
         }
-        if (args.size() != 1 || !(out.a = button_of(args[0]))) return why = command + " wants left or right", false;
+        if (args.size() != 1 || !(out.a = button_of(args[0])))
+            return why = command + " wants left or right", false;
         return true;
     }
     if (command == "wait") {
         out.kind = K::wait;
-        if (args.size() != 1 || !parse_int(args[0], 0, 86400000, out.a)) return why = "wait wants milliseconds", false;
+        if (args.size() != 1 || !parse_int(args[0], 0, 86400000, out.a))
+            return why = "wait wants milliseconds", false;
         return true;
     }
     if (command == "polls") {
         out.kind = K::polls;
-        if (args.size() != 1 || !parse_int(args[0], 0, 100000000, out.a)) return why = "polls wants a count", false;
+        if (args.size() != 1 || !parse_int(args[0], 0, 100000000, out.a))
+            return why = "polls wants a count", false;
         return true;
     }
     if (command == "snap") {
         out.kind = K::snap;
         if (args.size() != 1) return why = "snap wants one name", false;
         for (unsigned char c : args[0])
-            if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return why = "bad snapshot name \"" + args[0] + "\"", false;
+            if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.'))
+                return why = "bad snapshot name \"" + args[0] + "\"", false;
         out.text = args[0];
         return true;
     }
@@ -215,23 +232,35 @@ void run_due_script_lines() {
         s.last_progress_ms = now;
         using K = ScriptLine::Kind;
         switch (line.kind) {
-        case K::key: s.pending_keys.push_back(line.text); break;
-        case K::type:
-            for (char c : line.text) s.pending_keys.emplace_back(1, c);
-            break;
-        case K::mouse:
-            input().pointer_x = line.a;
-            input().pointer_y = line.b;
-            break;
-        case K::down: input().script_buttons |= line.a; break;
-        case K::up: input().script_buttons &= ~line.a; break;
-        case K::wait: s.resume_at_ms = now + line.a; break;
-        case K::polls:
-            s.resume_at_poll = m.keyboard_reads + static_cast<std::uint64_t>(line.a);
-            s.waiting_polls = true;
-            break;
-        case K::snap: write_snapshot(line.text); break;
-        case K::quit: detail::host_quit(); break;
+            case K::key:
+                s.pending_keys.push_back(line.text);
+                break;
+            case K::type:
+                for (char c : line.text) s.pending_keys.emplace_back(1, c);
+                break;
+            case K::mouse:
+                input().pointer_x = line.a;
+                input().pointer_y = line.b;
+                break;
+            case K::down:
+                input().script_buttons |= line.a;
+                break;
+            case K::up:
+                input().script_buttons &= ~line.a;
+                break;
+            case K::wait:
+                s.resume_at_ms = now + line.a;
+                break;
+            case K::polls:
+                s.resume_at_poll = m.keyboard_reads + static_cast<std::uint64_t>(line.a);
+                s.waiting_polls = true;
+                break;
+            case K::snap:
+                write_snapshot(line.text);
+                break;
+            case K::quit:
+                detail::host_quit();
+                break;
         }
         feed_keys();
     }

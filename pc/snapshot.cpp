@@ -31,7 +31,9 @@ std::string cp437_to_utf8(std::uint8_t code) {
     return s;
 }
 
-char32_t cp437_to_unicode(std::uint8_t code) { return cp437_unicode[code]; }
+char32_t cp437_to_unicode(std::uint8_t code) {
+    return cp437_unicode[code];
+}
 
 namespace {
 
@@ -87,7 +89,9 @@ void write_snapshot(const std::string& name) {
              write_bytes(base + ".idx", std::string(v.pixels.begin(), v.pixels.end())) &&
              write_bytes(base + ".pal", pal) && detail::write_png(base + ".png", frame);
     }
-    if (!ok) std::fprintf(stderr, "%s: cannot write the snapshot %s\n", m.program_name.c_str(), base.c_str());
+    if (!ok)
+        std::fprintf(stderr, "%s: cannot write the snapshot %s\n", m.program_name.c_str(),
+                     base.c_str());
 }
 
 }  // namespace core
@@ -115,8 +119,9 @@ bool write_png(const std::string& path, const Frame& frame) {
     }
     png_init_io(png, f);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {

@@ -15,7 +15,9 @@ Video& video() {
     return v;
 }
 
-int text_columns() { return video().mode == Mode::text80x25 ? 80 : 40; }
+int text_columns() {
+    return video().mode == Mode::text80x25 ? 80 : 40;
+}
 
 void reset_video(Mode mode) {
     Video& v = video();
@@ -39,7 +41,9 @@ using namespace core;
 
 namespace {
 
-bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool in_range(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 std::uint8_t text_attribute(const Video& v) {
     return static_cast<std::uint8_t>(((v.bg & 7) << 4) | (v.fg & 15) | (v.fg >= 16 ? 0x80 : 0));
@@ -49,7 +53,8 @@ void scroll_up() {
     Video& v = video();
     if (v.mode == Mode::text80x25) {
         std::move(v.text.begin() + 80, v.text.end(), v.text.begin());
-        std::fill(v.text.end() - 80, v.text.end(), TextCell{' ', static_cast<std::uint8_t>((v.bg & 7) << 4 | (v.fg & 15))});
+        std::fill(v.text.end() - 80, v.text.end(),
+                  TextCell{' ', static_cast<std::uint8_t>((v.bg & 7) << 4 | (v.fg & 15))});
     } else {
         std::move(v.pixels.begin() + 320 * 8, v.pixels.end(), v.pixels.begin());
         std::fill(v.pixels.end() - 320 * 8, v.pixels.end(), 0);
@@ -84,7 +89,8 @@ void put_char(std::uint8_t code) {
     Video& v = video();
     if (v.col > text_columns()) new_line();
     if (v.mode == Mode::text80x25)
-        v.text[static_cast<size_t>((v.row - 1) * 80 + v.col - 1)] = TextCell{code, text_attribute(v)};
+        v.text[static_cast<size_t>((v.row - 1) * 80 + v.col - 1)] =
+            TextCell{code, text_attribute(v)};
     else
         draw_glyph(v.row, v.col, code);
     ++v.col;
@@ -131,7 +137,9 @@ void screen(Mode mode) {
     detail::trace(mode == Mode::text80x25 ? "mode text" : "mode graphics");
 }
 
-Mode current_mode() { return video().mode; }
+Mode current_mode() {
+    return video().mode;
+}
 
 void color(int foreground) {
     detail::service();
@@ -141,13 +149,18 @@ void color(int foreground) {
 
 void color(int foreground, int background) {
     detail::service();
-    if (!in_range(foreground, 0, 255) || !in_range(background, 0, 255)) return raise_error(err_illegal_function_call);
+    if (!in_range(foreground, 0, 255) || !in_range(background, 0, 255))
+        return raise_error(err_illegal_function_call);
     video().fg = foreground;
     if (video().mode == Mode::text80x25) video().bg = background & 7;
 }
 
-int foreground_colour() { return video().fg; }
-int background_colour() { return video().bg; }
+int foreground_colour() {
+    return video().fg;
+}
+int background_colour() {
+    return video().bg;
+}
 
 void cls() {
     detail::service();
@@ -156,11 +169,13 @@ void cls() {
         v.text.fill(TextCell{' ', static_cast<std::uint8_t>(((v.bg & 7) << 4) | (v.fg & 15))});
     } else {
         for (int y = v.view_y1; y <= v.view_y2; ++y)
-            std::fill_n(&v.pixels[static_cast<size_t>(y * 320 + v.view_x1)], v.view_x2 - v.view_x1 + 1, 0);
+            std::fill_n(&v.pixels[static_cast<size_t>(y * 320 + v.view_x1)],
+                        v.view_x2 - v.view_x1 + 1, 0);
         // Forget the characters of every grid cell the clear covered.
         for (int r = 0; r < 25; ++r)
             for (int c = 0; c < 40; ++c)
-                if (c * 8 >= v.view_x1 && c * 8 + 7 <= v.view_x2 && r * 8 >= v.view_y1 && r * 8 + 7 <= v.view_y2)
+                if (c * 8 >= v.view_x1 && c * 8 + 7 <= v.view_x2 && r * 8 >= v.view_y1 &&
+                    r * 8 + 7 <= v.view_y2)
                     v.grid_chars[static_cast<size_t>(r * 40 + c)] = 0;
     }
     v.row = v.col = 1;
@@ -169,13 +184,18 @@ void cls() {
 
 void locate(int row, int column) {
     detail::service();
-    if (!in_range(row, 1, 25) || !in_range(column, 1, text_columns())) return raise_error(err_illegal_function_call);
+    if (!in_range(row, 1, 25) || !in_range(column, 1, text_columns()))
+        return raise_error(err_illegal_function_call);
     video().row = row;
     video().col = column;
 }
 
-int cursor_row() { return video().row; }
-int cursor_column() { return std::min(video().col, text_columns()); }
+int cursor_row() {
+    return video().row;
+}
+int cursor_column() {
+    return std::min(video().col, text_columns());
+}
 
 void print(const std::string& text) {
     detail::service();
@@ -233,7 +253,8 @@ void view(int x1, int y1, int x2, int y2) {
     if (!need_graphics()) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    if (!in_range(x1, 0, 319) || !in_range(x2, 0, 319) || !in_range(y1, 0, 199) || !in_range(y2, 0, 199))
+    if (!in_range(x1, 0, 319) || !in_range(x2, 0, 319) || !in_range(y1, 0, 199) ||
+        !in_range(y2, 0, 199))
         return raise_error(err_illegal_function_call);
     Video& v = video();
     v.view_x1 = x1, v.view_y1 = y1, v.view_x2 = x2, v.view_y2 = y2;
@@ -276,7 +297,8 @@ void put_image(int x, int y, const Image& image, PutMode mode) {
     const int cx1 = std::max(ax0, v.view_x1), cx2 = std::min(ax0 + image.width - 1, v.view_x2);
     const int cy1 = std::max(ay0, v.view_y1), cy2 = std::min(ay0 + image.height - 1, v.view_y2);
     for (int ay = cy1; ay <= cy2; ++ay) {
-        const std::uint8_t* src = &image.pixels[static_cast<size_t>((ay - ay0) * image.width + (cx1 - ax0))];
+        const std::uint8_t* src =
+            &image.pixels[static_cast<size_t>((ay - ay0) * image.width + (cx1 - ax0))];
         std::uint8_t* dst = &v.pixels[static_cast<size_t>(ay * 320 + cx1)];
         const int n = cx2 - cx1 + 1;
         if (mode == PutMode::pset)
@@ -297,17 +319,21 @@ TextCell text_cell(int row, int column) {
 
 void out_port(int port, int value) {
     detail::service();
-    if (!in_range(port, 0, 0xFFFF) || !in_range(value, 0, 255)) return raise_error(err_illegal_function_call);
+    if (!in_range(port, 0, 0xFFFF) || !in_range(value, 0, 255))
+        return raise_error(err_illegal_function_call);
     Video& v = video();
     if (port == 0x3C8) {
         v.dac_index = value;
         v.dac_component = 0;
     } else if (port == 0x3C9) {
-        v.dac_pending[static_cast<size_t>(v.dac_component++)] = static_cast<std::uint8_t>(value & 63);
+        v.dac_pending[static_cast<size_t>(v.dac_component++)] =
+            static_cast<std::uint8_t>(value & 63);
         if (v.dac_component == 3) {
-            v.palette[static_cast<size_t>(v.dac_index)] = Rgb{v.dac_pending[0], v.dac_pending[1], v.dac_pending[2]};
-            detail::trace("palette " + std::to_string(v.dac_index) + " " + std::to_string(v.dac_pending[0]) + " " +
-                          std::to_string(v.dac_pending[1]) + " " + std::to_string(v.dac_pending[2]));
+            v.palette[static_cast<size_t>(v.dac_index)] =
+                Rgb{v.dac_pending[0], v.dac_pending[1], v.dac_pending[2]};
+            detail::trace(
+                "palette " + std::to_string(v.dac_index) + " " + std::to_string(v.dac_pending[0]) +
+                " " + std::to_string(v.dac_pending[1]) + " " + std::to_string(v.dac_pending[2]));
             v.dac_index = (v.dac_index + 1) & 255;
             v.dac_component = 0;
             ++v.generation;
@@ -325,7 +351,9 @@ Rgb palette_entry(int index) {
 
 namespace detail {
 
-std::uint64_t screen_generation() { return video().generation; }
+std::uint64_t screen_generation() {
+    return video().generation;
+}
 
 void render_frame(Frame& out, bool blink_on) {
     const Video& v = video();
@@ -361,7 +389,8 @@ void render_frame(Frame& out, bool blink_on) {
     // shows it in scan lines 14 and 15 of the cell.
     if (v.input_cursor && blink_on) {
         const int row = v.row - 1, col = std::min(v.col, 80) - 1;
-        const std::uint32_t ink = lut[text_colour_dac[v.text[static_cast<size_t>(row * 80 + col)].attribute & 15]];
+        const std::uint32_t ink =
+            lut[text_colour_dac[v.text[static_cast<size_t>(row * 80 + col)].attribute & 15]];
         for (int r = 14; r < 16; ++r)
             std::fill_n(&out.rgb[static_cast<size_t>((row * 16 + r) * 720 + col * 9)], 8, ink);
     }

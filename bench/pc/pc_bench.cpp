@@ -73,7 +73,9 @@ void BM_StepDelayRealTime(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         pc::count_loop(20 * pc::clock_reads_per_tick());
-        took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        took.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     double mean = 0, var = 0;
     for (double t : took) mean += t;

@@ -24,9 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     double d = 0;
     for (size_t i = 0; i < 4 * size + 4 && !pc::eof(1); ++i) {
         switch ((size ? data[i % size] : 0) % 3) {
-        case 0: pc::read_file_line(1, s); break;
-        case 1: pc::read_file_item(1, s); break;
-        default: pc::read_file_number(1, d); break;
+            case 0:
+                pc::read_file_line(1, s);
+                break;
+            case 1:
+                pc::read_file_item(1, s);
+                break;
+            default:
+                pc::read_file_number(1, d);
+                break;
         }
     }
     pc::close(1);

@@ -38,7 +38,11 @@ std::vector<std::uint8_t> read_gz(const std::string& path) {
 
 bool decode_utf8(const std::vector<std::uint8_t>& d, size_t& i, char32_t& cp) {
     std::uint8_t c = d[i++];
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = c < 0x80             ? 0
+                : (c & 0xE0) == 0xC0 ? 1
+                : (c & 0xF0) == 0xE0 ? 2
+                : (c & 0xF8) == 0xF0 ? 3
+                                     : -1;
     if (extra < 0) return false;
     cp = extra == 0 ? c : c & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
@@ -79,14 +83,17 @@ bool load_psf(const std::string& path, PsfFont& font) {
         return true;
     }
     if (d.size() >= 32 && d[0] == 0x72 && d[1] == 0xB5 && d[2] == 0x4A && d[3] == 0x86) {
-        auto u32 = [&](size_t at) { return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t(d[at + 3]) << 24); };
+        auto u32 = [&](size_t at) {
+            return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t(d[at + 3]) << 24);
+        };
         const std::uint32_t header = u32(8), flags = u32(12), count = u32(16), size = u32(20);
         font.height = static_cast<int>(u32(24));
         font.width = static_cast<int>(u32(28));
         if (font.width > 8 || size != static_cast<std::uint32_t>(font.height)) return false;
         size_t p = header;
         if (d.size() < p + size_t(count) * size) return false;
-        for (size_t g = 0; g < count; ++g, p += size) font.glyphs.emplace_back(d.begin() + p, d.begin() + p + size);
+        for (size_t g = 0; g < count; ++g, p += size)
+            font.glyphs.emplace_back(d.begin() + p, d.begin() + p + size);
         if (flags & 1) {
             size_t g = 0;
             bool in_sequence = false;
@@ -114,17 +121,22 @@ bool load_psf(const std::string& path, PsfFont& font) {
 // under (the pointers of codes 16 and 17, the bar of 22).
 std::vector<char32_t> same_shape(char32_t cp) {
     switch (cp) {
-    case 0x25BA: return {cp, 0x25B6, 0x25B8};
-    case 0x25C4: return {cp, 0x25C0, 0x25C2};
-    case 0x25AC: return {cp, 0x25AE};
-    default: return {cp};
+        case 0x25BA:
+            return {cp, 0x25B6, 0x25B8};
+        case 0x25C4:
+            return {cp, 0x25C0, 0x25C2};
+        case 0x25AC:
+            return {cp, 0x25AE};
+        default:
+            return {cp};
     }
 }
 
 // The glyph of every code page 437 character at one height, from the fonts in
 // order of preference; a code none of them has is filled from `fallback`
 // (the 8x16 set squeezed to 8 rows) when given, else it is an error.
-bool pick_glyphs(const std::vector<PsfFont>& fonts, int height, std::vector<std::vector<std::uint8_t>>& out,
+bool pick_glyphs(const std::vector<PsfFont>& fonts, int height,
+                 std::vector<std::vector<std::uint8_t>>& out,
                  const std::vector<std::vector<std::uint8_t>>* fallback) {
     out.assign(256, std::vector<std::uint8_t>(height, 0));
     bool complete = true;
@@ -147,21 +159,24 @@ bool pick_glyphs(const std::vector<PsfFont>& fonts, int height, std::vector<std:
         }
         if (found) continue;
         if (fallback) {
-            for (int r = 0; r < height; ++r) out[code][r] = (*fallback)[code][2 * r] | (*fallback)[code][2 * r + 1];
-            std::fprintf(stderr, "fontgen: code %d (U+%04X) at height %d squeezed from 8x16\n", code, unsigned(cp),
-                         height);
+            for (int r = 0; r < height; ++r)
+                out[code][r] = (*fallback)[code][2 * r] | (*fallback)[code][2 * r + 1];
+            std::fprintf(stderr, "fontgen: code %d (U+%04X) at height %d squeezed from 8x16\n",
+                         code, unsigned(cp), height);
         } else {
-            std::fprintf(stderr, "fontgen: no font has code %d (U+%04X) at height %d\n", code, unsigned(cp), height);
+            std::fprintf(stderr, "fontgen: no font has code %d (U+%04X) at height %d\n", code,
+                         unsigned(cp), height);
             complete = false;
         }
     }
     for (const auto& [path, count] : taken)
-        std::fprintf(stderr, "fontgen: %d glyphs of height %d from %s\n", count, height, path.c_str());
+        std::fprintf(stderr, "fontgen: %d glyphs of height %d from %s\n", count, height,
+                     path.c_str());
     return complete;
 }
 
-void write_array(std::ofstream& out, const char* name, const std::vector<std::vector<std::uint8_t>>& glyphs,
-                 int height) {
+void write_array(std::ofstream& out, const char* name,
+                 const std::vector<std::vector<std::uint8_t>>& glyphs, int height) {
     out << "extern const std::uint8_t " << name << "[256][" << height << "];\n";
     out << "const std::uint8_t " << name << "[256][" << height << "] = {\n";
     for (int code = 0; code < 256; ++code) {

@@ -18,7 +18,8 @@ TEST(Clock, SecondsSinceMidnightInWholeTicksFromQp6Clock) {
         [] {
             const double t = pc::timer();
             EXPECT_NEAR(t, 8 * 3600 + 30 * 60 + 5, tick);
-            EXPECT_DOUBLE_EQ(std::fmod(t / tick, 1.0) < 1e-6 || std::fmod(t / tick, 1.0) > 1 - 1e-6, true);
+            EXPECT_DOUBLE_EQ(std::fmod(t / tick, 1.0) < 1e-6 || std::fmod(t / tick, 1.0) > 1 - 1e-6,
+                             true);
             pc::count_loop(20 * pc::clock_reads_per_tick());  // 90 ms: one or two ticks on
             const double later = pc::timer();
             const double ticks = (later - t) / tick;
@@ -38,7 +39,8 @@ TEST(Clock, CalibrationByReadingTheClockMatchesTheFixedAnswer) {
         const double edge = pc::timer();
         long reads = 0;
         while (pc::timer() == edge) ++reads;
-        EXPECT_NEAR(static_cast<double>(reads), pc::clock_reads_per_tick(), pc::clock_reads_per_tick() * 0.01);
+        EXPECT_NEAR(static_cast<double>(reads), pc::clock_reads_per_tick(),
+                    pc::clock_reads_per_tick() * 0.01);
     });
 }
 
@@ -52,7 +54,8 @@ TEST(StepDelay, CountLoopKeepsTheRatiosOfThePauseTable) {
         double took = -1;
         run_program([&] {
             const double t0 = pc::detail::now_ms();
-            pc::count_loop(static_cast<std::int32_t>(c.step_delays * 20 * pc::clock_reads_per_tick()));
+            pc::count_loop(
+                static_cast<std::int32_t>(c.step_delays * 20 * pc::clock_reads_per_tick()));
             took = pc::detail::now_ms() - t0;
         });
         EXPECT_NEAR(took, c.ms, 0.01) << c.step_delays;
@@ -105,10 +108,12 @@ TEST(Random, SeededSequencesRepeatAndStayInTheUnitInterval) {
 TEST(Options, SettingsFileEnvironmentAndLongOptionsInThatOrder) {
     const std::string dir = ::testing::TempDir() + "qp6-options";
     std::filesystem::create_directories(dir + "/quilpap6");
-    std::ofstream(dir + "/quilpap6/settings.ini") << "# comment\nscale = 4\nstep_delay_ms = 70\nvolume=0.5\n";
+    std::ofstream(dir + "/quilpap6/settings.ini")
+        << "# comment\nscale = 4\nstep_delay_ms = 70\nvolume=0.5\n";
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     setenv("QP6_STEP_DELAY", "80", 1);
-    char a0[] = "prog", a1[] = "--step-delay=100", a2[] = "--no-mouse", a3[] = "/USERLEVEL", a4[] = "--scale=2";
+    char a0[] = "prog", a1[] = "--step-delay=100", a2[] = "--no-mouse", a3[] = "/USERLEVEL",
+         a4[] = "--scale=2";
     char* argv[] = {a0, a1, a2, a3, a4, nullptr};
     pc::core::Options o;
     std::vector<std::string> rest;

@@ -42,12 +42,17 @@ TEST_F(Files, ListItems) {
         {"leading blanks skipped", "   a ,  b\r\n", {"a", "b"}},
         {"quoted runs over commas", "\"a, b\",c\r\n", {"a, b", "c"}},
         {"quoted keeps leading blanks", "\"  x\"\r\n", {"  x"}},
-        {"quoted runs across line ends", std::string("\"a\nb\rc\r\nd\"\r\nnext\r\n"), {"a\nb\rc\r\nd", "next"}},
+        {"quoted runs across line ends",
+         std::string("\"a\nb\rc\r\nd\"\r\nnext\r\n"),
+         {"a\nb\rc\r\nd", "next"}},
         {"after a quote, up to the comma is dropped", "\"q\"zz,r\r\n", {"q", "r"}},
         {"empty line is an empty item", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"unix line ends", "a\nb\n", {"a", "b"}},
         {"past the end keeps the old value", "a\r\n", {"a", "(kept)"}},
-        {"ctrl-z ends the file", "a\r\n\x1a" "b\r\n", {"a", "(kept)"}},
+        {"ctrl-z ends the file",
+         "a\r\n\x1a"
+         "b\r\n",
+         {"a", "(kept)"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(items_of(c.bytes, static_cast<int>(c.items.size())), c.items) << c.name;
@@ -142,20 +147,39 @@ TEST_F(Files, FailuresGiveTheirErrorNumbers) {
     const Case cases[] = {
         {"missing file", [] { pc::open(1, "NOPE.TXT", pc::OpenMode::input); }, 53},
         {"missing directory", [] { pc::open(1, "NODIR\\A.TXT", pc::OpenMode::output); }, 76},
-        {"missing directory for reading", [] { pc::open(1, "NODIR\\A.TXT", pc::OpenMode::input); }, 76},
+        {"missing directory for reading", [] { pc::open(1, "NODIR\\A.TXT", pc::OpenMode::input); },
+         76},
         {"bad name", [] { pc::open(1, "A*B", pc::OpenMode::output); }, 64},
         {"empty name", [] { pc::open(1, "", pc::OpenMode::input); }, 64},
         {"control character", [] { pc::open(1, std::string("A\x01"), pc::OpenMode::output); }, 64},
         {"directory as file", [] { pc::open(1, "SUB", pc::OpenMode::input); }, 75},
-        {"a device is not a text file", [] { pc::open(1, "\\dev\\zero", pc::OpenMode::input); }, 75},
+        {"a device is not a text file", [] { pc::open(1, "\\dev\\zero", pc::OpenMode::input); },
+         75},
         {"other drive", [] { pc::open(1, "A:FILE.TXT", pc::OpenMode::input); }, 71},
         {"file number 0", [] { pc::open(0, "READONLY.TXT", pc::OpenMode::input); }, 52},
         {"file number 16", [] { pc::open(16, "READONLY.TXT", pc::OpenMode::input); }, 52},
-        {"read unopened", [] { std::string s; pc::read_file_line(4, s); }, 52},
-        {"item unopened", [] { std::string s; pc::read_file_item(4, s); }, 52},
+        {"read unopened",
+         [] {
+             std::string s;
+             pc::read_file_line(4, s);
+         },
+         52},
+        {"item unopened",
+         [] {
+             std::string s;
+             pc::read_file_item(4, s);
+         },
+         52},
         {"eof unopened", [] { pc::eof(4); }, 52},
         {"write unopened", [] { pc::write_file(4, "x"); }, 52},
-        {"read past end", [] { std::string s; pc::open(1, "READONLY.TXT", pc::OpenMode::input); pc::read_file_line(1, s); pc::read_file_line(1, s); }, 62},
+        {"read past end",
+         [] {
+             std::string s;
+             pc::open(1, "READONLY.TXT", pc::OpenMode::input);
+             pc::read_file_line(1, s);
+             pc::read_file_line(1, s);
+         },
+         62},
         {"no such directory", [] { pc::change_directory("NOWHERE"); }, 76},
         {"listing matches nothing", [] { pc::files("*.LEV"); }, 53},
         {"drive without a disk", [] { pc::change_drive('A'); }, 71},
@@ -178,9 +202,17 @@ TEST_F(Files, NamesWithOddCharactersAreCreatedOrRefusedNeverMisread) {
         int error;  // 0: created and read back
     };
     const Case cases[] = {
-        {"MY LEVEL.LEV", 0},   {"\xe9t\xe9.lev", 0},      {"a.b.c", 0},          {"-dash", 0},
-        {std::string(300, 'x'), 64}, {"NODIR\\", 76},       {"A?.LEV", 64},        {"<x>", 64},
-        {"x|y", 64},           {"\"q\"", 64},            {std::string("a\tb"), 64},
+        {"MY LEVEL.LEV", 0},
+        {"\xe9t\xe9.lev", 0},
+        {"a.b.c", 0},
+        {"-dash", 0},
+        {std::string(300, 'x'), 64},
+        {"NODIR\\", 76},
+        {"A?.LEV", 64},
+        {"<x>", 64},
+        {"x|y", 64},
+        {"\"q\"", 64},
+        {std::string("a\tb"), 64},
     };
     for (const auto& c : cases) {
         std::string back = "(none)";
@@ -276,11 +308,13 @@ TEST_F(Files, ShippedFilesAreFoundInTheCurrentDirectoryFirst) {
 }
 
 TEST_F(Files, MatchingNamesAndSubdirectories) {
-    for (const char* n : {"b.lev", "A.LEV", "c.Lev", "d.pic", "e.lev.bak", ".hidden.lev"}) write(n, "x");
+    for (const char* n : {"b.lev", "A.LEV", "c.Lev", "d.pic", "e.lev.bak", ".hidden.lev"})
+        write(n, "x");
     fs::create_directory("Zeta");
     fs::create_directory("alpha");
     run_program([] {
-        EXPECT_EQ(pc::matching_files("*.LEV"), (std::vector<std::string>{"A.LEV", "b.lev", "c.Lev"}));
+        EXPECT_EQ(pc::matching_files("*.LEV"),
+                  (std::vector<std::string>{"A.LEV", "b.lev", "c.Lev"}));
         EXPECT_EQ(pc::matching_files("?.pic"), (std::vector<std::string>{"d.pic"}));
         EXPECT_EQ(pc::matching_files("*.TXT"), (std::vector<std::string>{}));
         EXPECT_EQ(pc::subdirectories(), (std::vector<std::string>{"..", "alpha", "Zeta"}));
@@ -345,7 +379,8 @@ TEST_F(Files, ShellReportsAMissingCommandAndRunsOneBesideUs) {
     std::vector<std::string> shells;
     for (const auto& l : out.trace)
         if (l.find(" shell ") != std::string::npos) shells.push_back(l.substr(l.find(' ') + 1));
-    EXPECT_EQ(shells, (std::vector<std::string>{"shell NOSUCHPROGRAM", "shell SETUP", "shell echo hi > x", "shell ../setup"}));
+    EXPECT_EQ(shells, (std::vector<std::string>{"shell NOSUCHPROGRAM", "shell SETUP",
+                                                "shell echo hi > x", "shell ../setup"}));
 }
 
 TEST_F(Files, ShellHandsTheChildItsOwnScriptAndNotOurTrace) {

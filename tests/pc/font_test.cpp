@@ -26,7 +26,8 @@ TEST(Font, EveryCodeButTheBlanksHasADistinctGlyphInBothSizes) {
         EXPECT_EQ(blank(font_8x16[code], 16), blanks.count(code) == 1) << "8x16 code " << code;
         EXPECT_EQ(blank(font_8x8[code], 8), blanks.count(code) == 1) << "8x8 code " << code;
         if (blanks.count(code)) continue;
-        EXPECT_TRUE(seen16.insert({font_8x16[code], font_8x16[code] + 16}).second) << "8x16 code " << code;
+        EXPECT_TRUE(seen16.insert({font_8x16[code], font_8x16[code] + 16}).second)
+            << "8x16 code " << code;
         seen8.insert({font_8x8[code], font_8x8[code] + 8});
     }
     EXPECT_GT(seen8.size(), 240u);  // a few squeezed 8x8 glyphs may coincide

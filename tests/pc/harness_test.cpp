@@ -14,10 +14,13 @@ qp6test::HarnessRun demo(const std::string& script, std::vector<std::string> arg
     return run;
 }
 
-std::string trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+std::string trimmed(const std::string& s) {
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
 
 TEST(Harness, RunsAProgramAndKeepsItsSnapshotsAndTrace) {
-    auto r = qp6test::run_headless(demo("polls 1\nline Bob\nsnap typed\nkey x\nwait 45\nsnap pause\n", {"7"}));
+    auto r = qp6test::run_headless(
+        demo("polls 1\nline Bob\nsnap typed\nkey x\nwait 45\nsnap pause\n", {"7"}));
     EXPECT_EQ(r.exit_status, 7);
     // Text mode: 25 lines of 80, and the attributes of yellow on blue.
     const auto typed = r.snap_text("typed");
@@ -59,8 +62,8 @@ TEST(Harness, BadScriptLinesStopTheRunNamingTheLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"key a\njump 3\n", "line 2"},     {"key Nonsense\n", "line 1"}, {"wait soon\n", "line 1"},
-        {"# c\n\nmouse 1\n", "line 3"},   {"down middle\n", "line 1"}, {"snap ../x\n", "line 1"},
+        {"key a\njump 3\n", "line 2"},  {"key Nonsense\n", "line 1"}, {"wait soon\n", "line 1"},
+        {"# c\n\nmouse 1\n", "line 3"}, {"down middle\n", "line 1"},  {"snap ../x\n", "line 1"},
     };
     for (const auto& c : cases) {
         auto r = qp6test::run_headless(demo(c.script));
@@ -97,7 +100,8 @@ TEST(Harness, ClockStartsAtQp6Clock) {
 }
 
 TEST(Harness, PlatformOptionsNeverReachTheCommandTail) {
-    auto r = qp6test::run_headless(demo("line x\nkey y\n", {"--step-delay=10", "--no-mouse", "/USERLEVEL", "A.LEV"}));
+    auto r = qp6test::run_headless(
+        demo("line x\nkey y\n", {"--step-delay=10", "--no-mouse", "/USERLEVEL", "A.LEV"}));
     EXPECT_EQ(trimmed(r.snap_text("final")[0]), "");  // graphics: grid row 1 is empty
     auto text = qp6test::run_headless(demo("snap s\n", {"--scale=2", "/?"}));
     EXPECT_EQ(trimmed(text.snap_text("s")[0]), "Demo /?");

@@ -6,10 +6,12 @@
 
 namespace {
 
-using pctest::run_program;
 using pctest::Given;
+using pctest::run_program;
 
-std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string ext(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
 
 TEST(Keyboard, ScriptKeyNamesGiveTheirCodes) {
     struct Case {
@@ -17,10 +19,11 @@ TEST(Keyboard, ScriptKeyNamesGiveTheirCodes) {
         std::string key;
     };
     const Case cases[] = {
-        {"Enter", "\r"},     {"Esc", "\x1b"},     {"Space", " "},      {"Backspace", "\b"}, {"Tab", "\t"},
-        {"Up", ext(72)},     {"Left", ext(75)},   {"Right", ext(77)},  {"Down", ext(80)},   {"End", ext(79)},
-        {"Delete", ext(83)}, {"Home", ext(71)},   {"PgUp", ext(73)},   {"PgDn", ext(81)},   {"Insert", ext(82)},
-        {"F1", ext(59)},     {"F10", ext(68)},    {"a", "a"},          {"Q", "Q"},          {"#", "#"},
+        {"Enter", "\r"},   {"Esc", "\x1b"},   {"Space", " "},      {"Backspace", "\b"},
+        {"Tab", "\t"},     {"Up", ext(72)},   {"Left", ext(75)},   {"Right", ext(77)},
+        {"Down", ext(80)}, {"End", ext(79)},  {"Delete", ext(83)}, {"Home", ext(71)},
+        {"PgUp", ext(73)}, {"PgDn", ext(81)}, {"Insert", ext(82)}, {"F1", ext(59)},
+        {"F10", ext(68)},  {"a", "a"},        {"Q", "Q"},          {"#", "#"},
     };
     for (const auto& c : cases) {
         std::string got;
@@ -47,7 +50,8 @@ TEST(Keyboard, InkeyGivesNothingThenTheKeysInOrderAndAdvancesOneMillisecond) {
 
 TEST(Keyboard, TheBiosBufferHoldsFifteenKeys) {
     run_program([] {
-        for (int i = 0; i < 20; ++i) pc::detail::push_key(std::string(1, static_cast<char>('a' + i)));
+        for (int i = 0; i < 20; ++i)
+            pc::detail::push_key(std::string(1, static_cast<char>('a' + i)));
         std::string got;
         for (std::string k; !(k = pc::inkey()).empty();) got += k;
         EXPECT_EQ(got, "abcdefghijklmno");
@@ -87,7 +91,7 @@ TEST(NumberInput, TextThatIsNotANumberAsksAgain) {
         int redo;
     };
     const Case cases[] = {
-        {"42", 42, 0}, {" -3.5 ", -3.5, 0}, {"1e3", 1000, 0}, {"", 0, 0},
+        {"42", 42, 0},         {" -3.5 ", -3.5, 0},    {"1e3", 1000, 0},          {"", 0, 0},
         {"abc\nline 7", 7, 1}, {"4x\nline 2\n", 2, 1}, {"--1\nline 1.5", 1.5, 1},
     };
     for (const auto& c : cases) {
@@ -98,7 +102,8 @@ TEST(NumberInput, TextThatIsNotANumberAsksAgain) {
                 int redo = 0;
                 for (int r = 1; r <= 25; ++r) {
                     std::string row;
-                    for (int col = 1; col <= 15; ++col) row += static_cast<char>(pc::text_cell(r, col).code);
+                    for (int col = 1; col <= 15; ++col)
+                        row += static_cast<char>(pc::text_cell(r, col).code);
                     redo += row.rfind("Redo from start", 0) == 0;
                 }
                 EXPECT_EQ(redo, c.redo) << c.typed;
@@ -149,7 +154,8 @@ TEST(Mouse, CoordinatesPerModeAndButtons) {
                 r = pc::mouse(3);
                 while (r.buttons == 0) r = pc::mouse(3);
             },
-            Given{"wait 2\nmouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\ndown right\n"});
+            Given{"wait 2\nmouse " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                  "\ndown right\n"});
         EXPECT_EQ(r.x, c.want_x);
         EXPECT_EQ(r.y, c.want_y);
         EXPECT_EQ(r.buttons, 2);
@@ -173,11 +179,12 @@ TEST(Mouse, BothButtonsAndReleaseAll) {
 
 TEST(Mouse, NoMouseReadsButtonsZero) {
     pc::MouseRegisters r{9, 9, 9};
-    run_program([&] {
-        EXPECT_FALSE(pc::mouse_present());
-        for (int i = 0; i < 10; ++i) r = pc::mouse(3);
-    },
-                Given{"down left\n", {{"QP6_NO_MOUSE", "1"}}});
+    run_program(
+        [&] {
+            EXPECT_FALSE(pc::mouse_present());
+            for (int i = 0; i < 10; ++i) r = pc::mouse(3);
+        },
+        Given{"down left\n", {{"QP6_NO_MOUSE", "1"}}});
     EXPECT_EQ(r.buttons, 0);
 }
 

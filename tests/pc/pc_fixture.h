@@ -27,7 +27,8 @@ struct Outcome {
 
 struct Given {
     Given() = default;
-    Given(std::string s, std::map<std::string, std::string> e = {}) : script(std::move(s)), env(std::move(e)) {}
+    Given(std::string s, std::map<std::string, std::string> e = {})
+        : script(std::move(s)), env(std::move(e)) {}
     std::string script;
     std::map<std::string, std::string> env;
 };
@@ -44,8 +45,8 @@ inline Outcome run_program(const std::function<void()>& body, const Given& setup
     const fs::path work = fs::temp_directory_path() / ("qp6-pctest-" + std::to_string(::getpid()));
     fs::create_directories(work);
     setenv("QP6_DISPLAY", "headless", 1);
-    for (const char* v : {"QP6_SCRIPT", "QP6_TRACE", "QP6_SNAPSHOTS", "QP6_NO_MOUSE", "QP6_CLOCK", "QP6_STEP_DELAY",
-                          "QP6_IDLE_LIMIT"})
+    for (const char* v : {"QP6_SCRIPT", "QP6_TRACE", "QP6_SNAPSHOTS", "QP6_NO_MOUSE", "QP6_CLOCK",
+                          "QP6_STEP_DELAY", "QP6_IDLE_LIMIT"})
         unsetenv(v);
     if (!setup.script.empty()) {
         std::ofstream(work / "script.txt") << setup.script;
@@ -69,10 +70,11 @@ inline Outcome run_program(const std::function<void()>& body, const Given& setup
 
 // A scratch directory made current for one test.
 class InScratchDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qp6-pcdir-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qp6-pcdir-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         std::filesystem::current_path(dir_);
@@ -87,7 +89,7 @@ protected:
     static std::string read(const std::string& name) { return slurp(name); }
     std::filesystem::path dir_;
 
-private:
+  private:
     std::filesystem::path old_;
 };
 

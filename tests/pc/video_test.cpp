@@ -15,9 +15,9 @@ struct ColourCase {
 
 TEST(TextColour, ForegroundModSixteenBlinksFromSixteenBackgroundModEight) {
     const ColourCase cases[] = {
-        {7, 0, 0x07},  {15, 1, 0x1F}, {30, 0, 0x8E},  // 30: blinking yellow
-        {14, 10, 0x2E},                               // background 10 shows as green
-        {15, 9, 0x1F}, {15, 12, 0x4F}, {16, 0, 0x80}, {31, 7, 0xFF},
+        {7, 0, 0x07},   {15, 1, 0x1F},  {30, 0, 0x8E},  // 30: blinking yellow
+        {14, 10, 0x2E},                                 // background 10 shows as green
+        {15, 9, 0x1F},  {15, 12, 0x4F}, {16, 0, 0x80}, {31, 7, 0xFF},
     };
     for (const auto& c : cases) {
         pc::TextCell cell;
@@ -116,13 +116,14 @@ TEST(Palette, ModeThirteenDefaultEntries) {
         pc::Rgb rgb;
     };
     const Entry entries[] = {
-        {0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},   {7, {42, 42, 42}},  {8, {21, 21, 21}},
-        {9, {21, 21, 63}},   {10, {21, 63, 21}},  {12, {63, 21, 21}}, {15, {63, 63, 63}}, {16, {0, 0, 0}},
-        {20, {14, 14, 14}},  {23, {24, 24, 24}},  {31, {63, 63, 63}}, {32, {0, 0, 63}},   {33, {16, 0, 63}},
-        {40, {63, 0, 0}},    {44, {63, 63, 0}},   {48, {0, 63, 0}},   {52, {0, 63, 63}},  {55, {0, 16, 63}},
-        {56, {31, 31, 63}},  {80, {45, 45, 63}},  {104, {0, 0, 28}},  {116, {28, 28, 0}}, {128, {14, 14, 28}},
-        {152, {20, 20, 28}}, {176, {0, 0, 16}},   {200, {8, 8, 16}},  {224, {11, 11, 16}}, {247, {11, 12, 16}},
-        {248, {0, 0, 0}},    {255, {0, 0, 0}},
+        {0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},   {7, {42, 42, 42}},
+        {8, {21, 21, 21}},   {9, {21, 21, 63}},   {10, {21, 63, 21}}, {12, {63, 21, 21}},
+        {15, {63, 63, 63}},  {16, {0, 0, 0}},     {20, {14, 14, 14}}, {23, {24, 24, 24}},
+        {31, {63, 63, 63}},  {32, {0, 0, 63}},    {33, {16, 0, 63}},  {40, {63, 0, 0}},
+        {44, {63, 63, 0}},   {48, {0, 63, 0}},    {52, {0, 63, 63}},  {55, {0, 16, 63}},
+        {56, {31, 31, 63}},  {80, {45, 45, 63}},  {104, {0, 0, 28}},  {116, {28, 28, 0}},
+        {128, {14, 14, 28}}, {152, {20, 20, 28}}, {176, {0, 0, 16}},  {200, {8, 8, 16}},
+        {224, {11, 11, 16}}, {247, {11, 12, 16}}, {248, {0, 0, 0}},   {255, {0, 0, 0}},
     };
     run_program([&] {
         pc::screen(pc::Mode::graphics320x200);
@@ -150,8 +151,10 @@ TEST(Palette, DacPortsWriteRedGreenBlueThenAdvanceAndAModeSwitchRestores) {
     });
     std::vector<std::string> palette_lines;
     for (const auto& l : out.trace)
-        if (l.find(" palette ") != std::string::npos) palette_lines.push_back(l.substr(l.find(' ') + 1));
-    EXPECT_EQ(palette_lines, (std::vector<std::string>{"palette 251 63 63 63", "palette 252 63 63 0"}));
+        if (l.find(" palette ") != std::string::npos)
+            palette_lines.push_back(l.substr(l.find(' ') + 1));
+    EXPECT_EQ(palette_lines,
+              (std::vector<std::string>{"palette 251 63 63 63", "palette 252 63 63 0"}));
 }
 
 TEST(Graphics, ModeSwitchClearsAndPixelsClipToTheViewport) {
@@ -160,7 +163,7 @@ TEST(Graphics, ModeSwitchClearsAndPixelsClipToTheViewport) {
         pc::pset(10, 10, 4);
         EXPECT_EQ(pc::point(10, 10), 4);
         pc::view(100, 50, 199, 149);
-        pc::pset(0, 0, 9);  // relative to the viewport
+        pc::pset(0, 0, 9);    // relative to the viewport
         pc::pset(100, 0, 9);  // outside: clipped
         pc::line(-20, 20, 120, 20, 3);
         EXPECT_EQ(pc::point(0, 0), 9);
@@ -269,7 +272,7 @@ TEST(Render, ATypedLineShowsAnUnderlineCursorInTheBlinkPhase) {
                 return frame.rgb[static_cast<size_t>(15 * 720 + 2 * 9 + 3)];
             };
             EXPECT_EQ(cursor_ink(true), 0x0000AAu);  // no cursor outside a typed line
-            pc::core::video().input_cursor = true;  // as inside read_line
+            pc::core::video().input_cursor = true;   // as inside read_line
             EXPECT_EQ(cursor_ink(true), 0xFFFF55u);
             EXPECT_EQ(cursor_ink(false), 0x0000AAu);
             pc::core::video().input_cursor = false;

@@ -80,9 +80,13 @@ constexpr auto hang_guard = std::chrono::seconds(120);
 
 }  // namespace
 
-std::string program_path(const std::string& name) { return (fs::path(QP6_GAME_DIR) / name).string(); }
+std::string program_path(const std::string& name) {
+    return (fs::path(QP6_GAME_DIR) / name).string();
+}
 
-std::string game_dir() { return QP6_GAME_DIR; }
+std::string game_dir() {
+    return QP6_GAME_DIR;
+}
 
 std::vector<std::string> HarnessResult::snap_text(const std::string& name) const {
     return split_lines(read_all(fs::path(dir) / ".." / "snaps" / (name + ".txt")));
@@ -97,9 +101,13 @@ std::vector<unsigned char> HarnessResult::snap_idx(const std::string& name) cons
     return {bytes.begin(), bytes.end()};
 }
 
-std::string HarnessResult::file(const std::string& name) const { return read_all(fs::path(dir) / name); }
+std::string HarnessResult::file(const std::string& name) const {
+    return read_all(fs::path(dir) / name);
+}
 
-bool HarnessResult::has_file(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+bool HarnessResult::has_file(const std::string& name) const {
+    return fs::exists(fs::path(dir) / name);
+}
 
 HarnessResult run_headless(const HarnessRun& run) {
     const fs::path root = make_root();
@@ -113,7 +121,8 @@ HarnessResult run_headless(const HarnessRun& run) {
         write_all(target, bytes);
     }
     for (const auto& name : run.copy_shipped)
-        fs::copy_file(fs::path(game_dir()) / name, cwd / name, fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(game_dir()) / name, cwd / name,
+                      fs::copy_options::overwrite_existing);
     write_all(root / "script.txt", run.script);
 
     HarnessResult result;
@@ -125,8 +134,9 @@ HarnessResult run_headless(const HarnessRun& run) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("harness: fork failed");
     if (pid == 0) {
-        for (const char* name : {"QP6_SCRIPT", "QP6_TRACE", "QP6_SNAPSHOTS", "QP6_CLOCK", "QP6_NO_MOUSE",
-                                 "QP6_IDLE_LIMIT", "QP6_RECORD", "QP6_SHELL_SCRIPT", "QP6_STEP_DELAY"})
+        for (const char* name :
+             {"QP6_SCRIPT", "QP6_TRACE", "QP6_SNAPSHOTS", "QP6_CLOCK", "QP6_NO_MOUSE",
+              "QP6_IDLE_LIMIT", "QP6_RECORD", "QP6_SHELL_SCRIPT", "QP6_STEP_DELAY"})
             unsetenv(name);
         setenv("QP6_DISPLAY", "headless", 1);
         setenv("QP6_SCRIPT", (root / "script.txt").c_str(), 1);
@@ -156,7 +166,8 @@ HarnessResult run_headless(const HarnessRun& run) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status)
+                                           : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     result.trace = split_lines(read_all(root / "trace.txt"));
     result.stdout_text = read_all(root / "stdout.txt");
     result.stderr_text = read_all(root / "stderr.txt");
