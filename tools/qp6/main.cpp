@@ -28,7 +28,7 @@ const Subcommand subcommands[] = {
     {"icon", "icon SPRITES OUT.png", qp6tool::icon},
     {"pic2png", "pic2png IN.PIC OUT.png", qp6tool::pic2png},
     {"png2pic", "png2pic IN.png OUT.PIC", qp6tool::png2pic},
-    {"solve", "solve LEVEL|all [--script OUT]", qp6solve::solve},
+    {"solve", "solve LEVEL [--script OUT] | solve all [--names FILE]", qp6solve::solve},
     {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
 };
 

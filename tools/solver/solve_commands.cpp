@@ -2,6 +2,8 @@
 // harness scripts that play the solutions in the real game.
 #include "tools/solver/solve_commands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -143,19 +145,106 @@ Cell step_off(const common::Grid& map, Cell at) {
     return at;
 }
 
+// The words a level designer uses for the kinds of tile, in the order a
+// table lists them; kinds that every level holds (bricks, start, exit) and
+// kinds no level file can hold have none.
+const char* kind_word(common::TileKind kind) {
+    using common::TileKind;
+    switch (kind) {
+        case TileKind::disk: return "disk";
+        case TileKind::ladder: return "ladder";
+        case TileKind::hidden_ladder: return "hidden ladder";
+        case TileKind::disappearing_ladder: return "disappearing ladder";
+        case TileKind::one_way_ladder_up: return "one-way ladder up";
+        case TileKind::one_way_ladder_down: return "one-way ladder down";
+        case TileKind::one_way_brick_left: return "one-way brick left";
+        case TileKind::one_way_brick_right: return "one-way brick right";
+        case TileKind::crumbling_bridge: return "crumbling bridge";
+        case TileKind::icy_brick: return "icy brick";
+        case TileKind::falling_brick: return "falling brick";
+        case TileKind::disappearing_brick: return "disappearing brick";
+        case TileKind::fire: return "fire";
+        case TileKind::energy_cube: return "energy cube";
+        case TileKind::lever: return "lever";
+        case TileKind::switchable_brick: return "switchable brick";
+        case TileKind::teleport: return "teleport";
+        case TileKind::pushable_block: return "pushable block";
+        case TileKind::blinking_decoration:
+        case TileKind::decoration: return "decoration";
+        case TileKind::user_art: return "user art";
+        default: return nullptr;
+    }
+}
+
+// The kind words of a level, each once, in the order of kind_word's list.
+std::vector<std::string> kinds_in(const common::Grid& grid) {
+    std::vector<std::string> words;
+    std::set<std::string> seen;
+    std::vector<std::pair<int, std::string>> found;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x) {
+            const common::TileKind kind = common::tile_kind(grid.at(x, y));
+            const char* word = kind_word(kind);
+            if (word && seen.insert(word).second) found.emplace_back(static_cast<int>(kind), word);
+        }
+    std::sort(found.begin(), found.end());
+    for (auto& f : found) words.push_back(f.second);
+    return words;
+}
+
+// One name a line; a missing file gives no names.
+std::vector<std::string> read_names(const std::string& path) {
+    std::vector<std::string> names;
+    if (path.empty()) return names;
+    return qp6tool::read_lines(path);
+}
+
+// qp6 solve all: the table of the twelve built-in levels.
+int solve_all(const std::string& names_path) {
+    const auto level_lines = qp6tool::read_lines("levels.qp6");
+    const auto names = read_names(names_path);
+    std::printf("| Level | Name | New tile kinds | Minimal steps | States | Traps |\n");
+    std::printf("|---:|---|---|---:|---:|---:|\n");
+    std::set<std::string> before;
+    int status = 0;
+    for (int n = 1; n <= 12; ++n) {
+        const common::Grid grid =
+            unscramble_checked(level_lines, static_cast<size_t>(9 * (n - 1)), "levels.qp6");
+        std::string fresh;
+        for (const std::string& word : kinds_in(grid))
+            if (before.insert(word).second) fresh += (fresh.empty() ? "" : ", ") + word;
+        const SolveResult r = solve_level(grid);
+        const std::string name =
+            static_cast<size_t>(n) <= names.size() ? names[static_cast<size_t>(n - 1)] : "";
+        std::string steps = r.solvable ? std::to_string(r.solution.size()) : "cannot be completed";
+        std::string traps = r.state_limit_reached ? "not counted" : std::to_string(r.traps);
+        if (!r.solvable) status = 1;
+        std::printf("| %d | %s | %s | %s | %zu | %s |\n", n, name.c_str(),
+                    fresh.empty() ? "-" : fresh.c_str(), steps.c_str(), r.states, traps.c_str());
+    }
+    return status;
+}
+
 }  // namespace
 
 int solve(const qp6tool::Arguments& args) {
-    std::string script_path;
+    std::string script_path, names_path;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--script" && i + 1 < args.size()) {
             script_path = args[++i];
+        } else if (args[i] == "--names" && i + 1 < args.size()) {
+            names_path = args[++i];
         } else {
             rest.push_back(args[i]);
         }
     }
-    if (rest.size() != 1) throw ToolError("qp6", 0, "usage: qp6 solve LEVEL [--script OUT]");
+    if (rest.size() != 1)
+        throw ToolError("qp6", 0, "usage: qp6 solve LEVEL [--script OUT] | qp6 solve all [--names FILE]");
+    if (rest[0] == "all") {
+        if (!script_path.empty()) throw ToolError("qp6", 0, "solve all writes no script");
+        return solve_all(names_path);
+    }
     std::string label;
     const common::Grid grid = load_level(rest[0], label);
     const auto started = std::chrono::steady_clock::now();

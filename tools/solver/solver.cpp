@@ -8,7 +8,9 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "game/mechanics/mechanics.h"
 
@@ -51,7 +53,7 @@ Key make_key(const qp6::LevelState& s) {
 
 // Cells that held no tile stay no tile: the key stores them as byte 0xff,
 // which no level row can hold besides, so keep a mask of them.
-void load_key(const Key& key, const common::Grid& no_tile_mask, qp6::LevelState& s) {
+void load_key(std::string_view key, const common::Grid& no_tile_mask, qp6::LevelState& s) {
     std::size_t i = 0;
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 20; ++x) {
@@ -92,6 +94,46 @@ struct Node {
     std::array<std::int32_t, 6> next;  // successor per input, or goal/dead
 };
 
+
+// States that cannot reach the goal: everything not found by a search
+// backwards from the goal over the edges of the explored graph (kept as one
+// array of predecessors per state, in compressed rows).
+std::size_t count_traps(const std::vector<Node>& nodes) {
+    const std::size_t n = nodes.size();
+    std::vector<std::uint32_t> first(n + 1, 0);
+    for (const Node& node : nodes)
+        for (std::int32_t t : node.next)
+            if (t >= 0) ++first[static_cast<std::size_t>(t) + 1];
+    for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+    std::vector<std::int32_t> from(first[n]);
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    std::vector<char> good(n, 0);
+    std::vector<std::int32_t> queue;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::int32_t t : nodes[i].next) {
+            if (t >= 0) {
+                from[fill[static_cast<std::size_t>(t)]++] = static_cast<std::int32_t>(i);
+            } else if (t == goal_state && !good[i]) {
+                good[i] = 1;
+                queue.push_back(static_cast<std::int32_t>(i));
+            }
+        }
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const auto i = static_cast<std::size_t>(queue[q]);
+        for (std::uint32_t e = first[i]; e < first[i + 1]; ++e) {
+            const auto p = static_cast<std::size_t>(from[e]);
+            if (!good[p]) {
+                good[p] = 1;
+                queue.push_back(from[e]);
+            }
+        }
+    }
+    std::size_t traps = 0;
+    for (char g : good)
+        if (!g) ++traps;
+    return traps;
+}
+
 }  // namespace
 
 SolveResult solve_level(const common::Grid& source, const SolveOptions& options) {
@@ -99,20 +141,33 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
     qp6::DiscardEffects fx;
     qp6::LevelState base;
     qp6::build_level(base, source, false, fx);
-    common::Grid mask = base.level_grid;
+    const common::Grid mask = base.level_grid;
 
-    std::vector<Key> keys;
+    // Every key once, back to back in blocks that never move, so the index
+    // can refer to them instead of holding a copy of each.
+    std::deque<std::string> blocks;
+    constexpr std::size_t keys_per_block = 4096;
+    std::vector<std::string_view> keys;
     std::vector<Node> nodes;
-    std::unordered_map<Key, std::int32_t> index;
+    std::unordered_map<std::string_view, std::int32_t> index;
     auto add = [&](const Key& key, std::int32_t parent, Input via) -> std::int32_t {
-        auto [it, fresh] = index.try_emplace(key, static_cast<std::int32_t>(keys.size()));
-        if (fresh) {
-            keys.push_back(key);
-            Node node{parent, via, {}};
-            node.next.fill(dead_state);
-            nodes.push_back(node);
+        const auto found = index.find(std::string_view(key));
+        if (found != index.end()) return found->second;
+        if (blocks.empty() || blocks.back().size() + key_size > blocks.back().capacity()) {
+            blocks.emplace_back();
+            blocks.back().reserve(key_size * keys_per_block);
         }
-        return it->second;
+        std::string& block = blocks.back();
+        const std::size_t at = block.size();
+        block.append(key);
+        const std::string_view stored(block.data() + at, key_size);
+        const auto id = static_cast<std::int32_t>(keys.size());
+        keys.push_back(stored);
+        Node node{parent, via, {}};
+        node.next.fill(dead_state);
+        nodes.push_back(node);
+        index.emplace(stored, id);
+        return id;
     };
     add(make_key(base), -1, Input::none);
 
@@ -152,34 +207,7 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
             path.push_back(nodes[static_cast<std::size_t>(n)].via);
         result.solution.assign(path.rbegin(), path.rend());
     }
-    if (options.count_traps && !result.state_limit_reached) {
-        // States that can reach the goal, found backwards from it.
-        std::vector<std::vector<std::int32_t>> back(nodes.size());
-        std::vector<char> good(nodes.size(), 0);
-        std::deque<std::int32_t> queue;
-        for (std::size_t n = 0; n < nodes.size(); ++n)
-            for (std::int32_t t : nodes[n].next) {
-                if (t == goal_state) {
-                    if (!good[n]) {
-                        good[n] = 1;
-                        queue.push_back(static_cast<std::int32_t>(n));
-                    }
-                } else if (t >= 0) {
-                    back[static_cast<std::size_t>(t)].push_back(static_cast<std::int32_t>(n));
-                }
-            }
-        while (!queue.empty()) {
-            const auto n = static_cast<std::size_t>(queue.front());
-            queue.pop_front();
-            for (std::int32_t p : back[n])
-                if (!good[static_cast<std::size_t>(p)]) {
-                    good[static_cast<std::size_t>(p)] = 1;
-                    queue.push_back(p);
-                }
-        }
-        for (char g : good)
-            if (!g) ++result.traps;
-    }
+    if (options.count_traps && !result.state_limit_reached) result.traps = count_traps(nodes);
     return result;
 }
 

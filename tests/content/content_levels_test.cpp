@@ -1,0 +1,133 @@
+// The twelve shipped levels: each is solved by the solver over the real
+// rules, the game grows longer as it goes, traps are common, every kind of
+// tile appears, and every level passes the level editor's check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/tile_codes.h"
+#include "tests/content/content_data.h"
+#include "tools/solver/solver.h"
+
+namespace qp6content {
+namespace {
+
+using common::Grid;
+using common::TileCode;
+
+// Solved once for all the tests of this file.
+const std::vector<qp6solve::SolveResult>& solved() {
+    static const std::vector<qp6solve::SolveResult> results = [] {
+        std::vector<qp6solve::SolveResult> r;
+        for (const Grid& level : shipped_levels()) r.push_back(qp6solve::solve_level(level));
+        return r;
+    }();
+    return results;
+}
+
+std::map<TileCode, int> counts(const Grid& level) {
+    std::map<TileCode, int> n;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x) ++n[level.at(x, y)];
+    return n;
+}
+
+TEST(ShippedLevels, TwelveLevelsOfNineFullRowsOfKnownCodes) {
+    const auto rows = shipped_level_rows();
+    ASSERT_EQ(rows.size(), 108u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        ASSERT_EQ(rows[i].size(), 20u);
+        for (unsigned char c : rows[i]) EXPECT_TRUE(common::level_file_code(c)) << int(c);
+    }
+}
+
+TEST(ShippedLevels, EverySolvedAtFifteenStepsOrMore) {
+    ASSERT_EQ(solved().size(), 12u);
+    for (size_t n = 0; n < solved().size(); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n + 1));
+        const auto& r = solved()[n];
+        EXPECT_FALSE(r.state_limit_reached);
+        ASSERT_TRUE(r.solvable);
+        EXPECT_GE(r.solution.size(), 15u);
+    }
+}
+
+// The rule: no level is shorter than the longest before it by more than
+// five steps, and the last third is longer than the first.
+TEST(ShippedLevels, LengthsRiseWithSmallDipsOnly) {
+    const auto& r = solved();
+    ASSERT_EQ(r.size(), 12u);
+    size_t longest = 0;
+    for (size_t n = 0; n < r.size(); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n + 1));
+        EXPECT_GE(r[n].solution.size() + 5, longest);
+        longest = std::max(longest, r[n].solution.size());
+    }
+    size_t first = 0, last = 0;
+    for (size_t n = 0; n < 4; ++n) first += r[n].solution.size();
+    for (size_t n = 8; n < 12; ++n) last += r[n].solution.size();
+    EXPECT_GT(last, first);
+}
+
+TEST(ShippedLevels, AtLeastHalfHaveTraps) {
+    int with_traps = 0;
+    for (const auto& r : solved())
+        if (r.traps > 0) ++with_traps;
+    EXPECT_GE(with_traps, 6);
+}
+
+TEST(ShippedLevels, EveryKindOfTileAppears) {
+    std::set<TileCode> seen;
+    std::set<int> levers_with_both_letters;
+    for (const Grid& level : shipped_levels()) {
+        const auto n = counts(level);
+        for (const auto& [code, count] : n) seen.insert(code);
+        for (int lever = 0; lever < 10; ++lever)
+            if (n.count(TileCode('0' + lever)) && n.count(TileCode(65 + 2 * lever)) &&
+                n.count(TileCode(66 + 2 * lever)))
+                levers_with_both_letters.insert(lever);
+    }
+    const std::vector<std::pair<TileCode, const char*>> wanted = {
+        {'l', "ladder"},          {'h', "hidden ladder"},       {'u', "one-way ladder up"},
+        {'d', "one-way ladder down"}, {'<', "one-way brick left"}, {'>', "one-way brick right"},
+        {'-', "crumbling bridge"}, {'i', "icy brick"},           {'v', "falling brick"},
+        {'b', "disappearing brick"}, {'f', "disappearing ladder"}, {'x', "fire"},
+        {'%', "disk"},             {'o', "energy cube"},         {'+', "pushable block"},
+        {'a', "decoration a"},     {'*', "decoration *"},        {'$', "decoration $"},
+        {156, "decoration 156"},   {170, "decoration 170"},      {219, "decoration 219"},
+    };
+    for (const auto& [code, what] : wanted) EXPECT_TRUE(seen.count(code)) << what;
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), common::is_teleport)) << "teleport";
+    EXPECT_FALSE(levers_with_both_letters.empty()) << "a lever with both its letters";
+}
+
+// The level editor's check, and no switchable brick without its lever.
+TEST(ShippedLevels, EveryPassesTheLevelCheck) {
+    const auto levels = shipped_levels();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const auto n = counts(levels[i]);
+        auto count = [&](TileCode c) { return n.count(c) ? n.at(c) : 0; };
+        EXPECT_EQ(count('m'), 1) << "start points";
+        EXPECT_EQ(count('e'), 1) << "exits";
+        for (int k = 0; k < 10; ++k) {
+            const int teleports = count(TileCode(85 + k));
+            EXPECT_TRUE(teleports == 0 || teleports == 2) << "teleport " << k;
+            EXPECT_LE(count(TileCode('0' + k)), 1) << "lever " << k;
+        }
+        for (TileCode letter = 'A'; letter <= 'T'; ++letter) {
+            if (count(letter)) {
+                EXPECT_EQ(count(TileCode('0' + common::lever_of_switchable(letter))), 1)
+                    << "the lever of " << char(letter);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qp6content
