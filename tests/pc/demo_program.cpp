@@ -1,12 +1,20 @@
 // A tiny program on the emulated PC for the end-to-end harness tests: it
 // shows a text screen, asks for a name, switches to graphics, draws, beeps,
 // and ends with the status given by the first argument (default 0).
+// With "ship NAME" it shows the first line of a shipped data file instead.
 #include <cstdlib>
 
 #include "pc/pc.h"
 
 int main(int argc, char** argv) {
     return pc::run(argc, argv, "demo", [] {
+        // "ship NAME": show the first line of a shipped file and end.
+        if (pc::command_tail().rfind(" ship ", 0) == 0) {
+            std::string line = "(none)";
+            if (pc::open_shipped(1, pc::command_tail().substr(6))) pc::read_file_line(1, line);
+            pc::print_line(line);
+            pc::end_program(0);
+        }
         pc::color(14, 1);
         pc::cls();
         pc::print_line("Demo" + pc::command_tail());

@@ -1,6 +1,10 @@
 // End to end through the headless harness: a tiny program run in a scratch
 // directory with a script, judged by its snapshots, trace and exit status.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tests/support/harness_run.h"
 
@@ -108,6 +112,27 @@ TEST(Harness, PlatformOptionsNeverReachTheCommandTail) {
     auto bad = qp6test::run_headless(demo("", {"--volume=loud"}));
     EXPECT_EQ(bad.exit_status, 2);
     EXPECT_NE(bad.stderr_text.find("volume"), std::string::npos);
+}
+
+TEST(Harness, AnInstalledProgramFindsItsShippedDataAfterTheCurrentDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path prefix =
+        fs::path(::testing::TempDir()) / ("qp6-prefix-" + std::to_string(::getpid()));
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "quilpap6");
+    fs::copy_file(QP6_DEMO_PROGRAM, prefix / "bin" / "demo", fs::copy_options::overwrite_existing);
+    std::ofstream(prefix / "share" / "quilpap6" / "levels.qp6") << "shipped\r\n";
+    auto run = demo("", {"ship", "LEVELS.QP6"});
+    run.program = (prefix / "bin" / "demo").string();
+    EXPECT_EQ(trimmed(qp6test::run_headless(run).snap_text("final")[0]), "shipped");
+    run.files["Levels.qp6"] = "local\r\n";  // the current directory comes first
+    EXPECT_EQ(trimmed(qp6test::run_headless(run).snap_text("final")[0]), "local");
+    run.files.clear();
+    run.args = {"ship", "MISSING.QP6"};
+    const auto missing = qp6test::run_headless(run);  // the demo installs no handler
+    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_NE(missing.stderr_text.find("run-time error 53"), std::string::npos);
+    fs::remove_all(prefix);
 }
 
 }  // namespace
