@@ -331,9 +331,11 @@ void out_port(int port, int value) {
         if (v.dac_component == 3) {
             v.palette[static_cast<size_t>(v.dac_index)] =
                 Rgb{v.dac_pending[0], v.dac_pending[1], v.dac_pending[2]};
-            detail::trace(
-                "palette " + std::to_string(v.dac_index) + " " + std::to_string(v.dac_pending[0]) +
-                " " + std::to_string(v.dac_pending[1]) + " " + std::to_string(v.dac_pending[2]));
+            if (machine().trace_file)
+                detail::trace("palette " + std::to_string(v.dac_index) + " " +
+                              std::to_string(v.dac_pending[0]) + " " +
+                              std::to_string(v.dac_pending[1]) + " " +
+                              std::to_string(v.dac_pending[2]));
             v.dac_index = (v.dac_index + 1) & 255;
             v.dac_component = 0;
             ++v.generation;
