@@ -231,7 +231,9 @@ bool read_file_line(int file_number, std::string& out);
 // double quote runs to the next double quote (across line ends); otherwise to
 // the first comma or line end.
 bool read_file_item(int file_number, std::string& out);
-// INPUT #n for one number item (an empty or non-numeric item reads as 0).
+// INPUT #n for one number: blanks and line ends before it are skipped; it
+// ends at a blank, comma or line end; a non-numeric item reads as 0, one too
+// large is error 6, none before the end of the file error 62.
 bool read_file_number(int file_number, double& out);
 // PRINT #n: text, then CR LF unless newline is false.
 bool write_file(int file_number, const std::string& text, bool newline = true);
@@ -253,7 +255,8 @@ std::vector<std::string> subdirectories();
 void change_directory(const std::string& path);
 // Current drive letter and path in DOS form ("C:\GAMES\QP6").
 std::string current_directory();
-// Drive change: a letter A..Z. Mapping to the host is documented in the README.
+// Drive change: a letter A..Z. C: is the host's file system (C:\ its root);
+// any other drive has no disk in it: error 71 (see docs/platform.md).
 void change_drive(char letter);
 // SHELL command: runs an outside program found in the current directory or
 // beside this program (case-blind), waiting while the window stays alive.
