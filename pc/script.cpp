@@ -130,7 +130,13 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
             nb == std::string::npos ? "" : rest.substr(nb, ne == std::string::npos ? ne : ne - nb);
         const std::vector<std::string> after =
             words_of(ne == std::string::npos ? "" : rest.substr(ne));
-        if (name.empty() || !after.empty() || (out.text = key_of_name(name)).empty())
+        out.text = key_of_name(name);
+        // One non-ASCII character of code page 437 ("key þ") is a key too.
+        std::string one;
+        if (out.text.empty() && !name.empty() && static_cast<unsigned char>(name[0]) >= 0x80 &&
+            keys_of_text(name, one) && one.size() == 1)
+            out.text = one;
+        if (name.empty() || !after.empty() || out.text.empty())
             return why = "unknown key \"" + rest + "\"", false;
         return true;
     }

@@ -23,7 +23,8 @@ TEST(Keyboard, ScriptKeyNamesGiveTheirCodes) {
         {"Tab", "\t"},     {"Up", ext(72)},   {"Left", ext(75)},   {"Right", ext(77)},
         {"Down", ext(80)}, {"End", ext(79)},  {"Delete", ext(83)}, {"Home", ext(71)},
         {"PgUp", ext(73)}, {"PgDn", ext(81)}, {"Insert", ext(82)}, {"F1", ext(59)},
-        {"F10", ext(68)},  {"a", "a"},        {"Q", "Q"},          {"#", "#"},
+        {"F10", ext(68)},  {"a", "a"},        {"Q", "Q"},          {"\xc3\xbe", "\xfe"},
+        {"#", "#"},
     };
     for (const auto& c : cases) {
         std::string got;
