@@ -43,7 +43,7 @@ std::string key_of_name(const std::string& name) {
 }
 
 // The keys of a typed text: ASCII as is, other UTF-8 characters as their
-// code page 437 code (so "þ" types 254); false for one that has none.
+// code page 437 code (so "■" types 254); false for one that has none.
 bool keys_of_text(const std::string& text, std::string& keys) {
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -65,6 +65,9 @@ bool keys_of_text(const std::string& text, std::string& keys) {
             if (cp437_unicode[n] == cp) code = n;
         for (int n = 1; n < 32 && code < 0; ++n)
             if (cp437_unicode[n] == cp) code = n;
+        // A Latin-1 character that code page 437 lacks stands for its own
+        // byte, as texts quote such bytes ("þ" for 254).
+        if (code < 0 && cp >= 0xA0 && cp <= 0xFF) code = static_cast<int>(cp);
         if (code < 0) return false;
         keys += static_cast<char>(code);
         i += static_cast<size_t>(extra) + 1;
@@ -131,7 +134,7 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
         const std::vector<std::string> after =
             words_of(ne == std::string::npos ? "" : rest.substr(ne));
         out.text = key_of_name(name);
-        // One non-ASCII character of code page 437 ("key þ") is a key too.
+        // One non-ASCII character of code page 437 ("key ■") is a key too.
         std::string one;
         if (out.text.empty() && !name.empty() && static_cast<unsigned char>(name[0]) >= 0x80 &&
             keys_of_text(name, one) && one.size() == 1)
