@@ -348,7 +348,7 @@ void wait_until(double t_ms) {
         else if (left > 2.0)
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - 1.0));
         else
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
 
