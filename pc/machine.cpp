@@ -342,7 +342,7 @@ void wait_until(double t_ms) {
         const double left = t_ms - now_ms();
         if (left <= 0) break;
         // Sleep in the backend (which wakes for host events) until about a
-        // millisecond before the end, then yield for the last stretch.
+        // millisecond before the end, then in short naps for the last stretch.
         if (left > 2.0 && m.backend)
             m.backend->idle(std::min(left - 1.0, 10.0));
         else if (left > 2.0)
