@@ -143,7 +143,7 @@ TEST(Options, TheDefaultSettingsFileDocumentsEveryKeyAndReadsBack) {
     o.scale = 7;
     std::string problem;
     EXPECT_TRUE(pc::options::read_settings_file(path, o, false, problem)) << problem;
-    EXPECT_EQ(o.scale, 2);
+    EXPECT_EQ(o.scale, 3);
 }
 
 }  // namespace
