@@ -20,8 +20,11 @@ void read_map() {
     common::MapFile file;
     common::read_map(file);
     world_map.grid = file.grid;
-    world_map.map_x = file.start_x;
-    world_map.map_y = file.start_y;
+    // Without a "!" the figure stays where it was.
+    if (file.start_x != 0) {
+        world_map.map_x = file.start_x;
+        world_map.map_y = file.start_y;
+    }
 }
 
 void draw_figure() {

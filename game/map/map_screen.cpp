@@ -140,7 +140,10 @@ void map_redraw() {
     MapState& m = world_map;
     draw_status_bar_frame();
     if (m.returned_from_level) {
+        // Back on the map after a level: its tune again, started with one
+        // refill as at every entry of the map.
         select_tune(1);
+        refill();
         const MapMove off = step_off(m.grid, m.map_x, m.map_y);
         if (off.moved) {
             m.map_x = off.x;

@@ -125,10 +125,10 @@ void move_table(LevelState& s, Effects& fx) {
         f.ladder_vanished = 1;
         p.pose = 1;
     }
-    // F. A disappearing ladder in the bottom row has the solid row below it,
-    // so the figure cannot fall out of the field; the table goes on.
-    if ((snap.cell_here == 'f' && inside_field(p.player_x, y + 1)) ||
-        (p.pose != 3 && !holds_figure_up(snap.cell_below, s.exit_open()))) {
+    // F. A disappearing ladder in the bottom row has the solid row below it:
+    // the row applies, but the fall out of the field is refused.
+    if (snap.cell_here == 'f' && !inside_field(p.player_x, y + 1)) return;
+    if (snap.cell_here == 'f' || (p.pose != 3 && !holds_figure_up(snap.cell_below, s.exit_open()))) {
         p.player_y = static_cast<std::int16_t>(y + 1);
         f.moved = 1;
         f.landed = 1;

@@ -84,11 +84,12 @@ void teleport_player(LevelState& s, TileCode teleport, Effects& fx) {
     s.flags.moved = 1;
     s.flags.landed = 0;
     // A teleport without a recorded partner leads nowhere: the figure stays
-    // in it rather than leaving the field.
-    if (pair.count == 0 || (at_end1 && pair.count < 2)) return;
-    const TeleportCell& destination = at_end1 ? pair.ends[1] : end1;
-    p.player_x = destination.x;
-    p.player_y = destination.y;
+    // in it rather than leaving the field (the teleport still sounds).
+    if (pair.count != 0 && !(at_end1 && pair.count < 2)) {
+        const TeleportCell& destination = at_end1 ? pair.ends[1] : end1;
+        p.player_x = destination.x;
+        p.player_y = destination.y;
+    }
     if (sounds_on(s, fx)) {
         for (int hz = 10000; hz >= 1000; hz -= 1000) fx.tone(hz, 1);
         for (int hz = 1000; hz <= 10000; hz += 1000) fx.tone(hz, 1);

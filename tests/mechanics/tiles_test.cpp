@@ -62,6 +62,18 @@ TEST(DisappearingLadder, InTheBottomRowItVanishesButTheFigureStaysInTheField) {
     EXPECT_EQ(play.at(1, 9), ' ');
 }
 
+TEST(DisappearingLadder, InTheBottomRowTheRefusedFallTakesTheStep) {
+    // Row F applies to a figure in a disappearing ladder, so no key row does.
+    Play play({"", "", "", "", "", "", "", "m", "f "});
+    play.step('.');  // falls into the ladder
+    ASSERT_EQ(play.y(), 9);
+    play.step('r');
+    EXPECT_EQ(play.x(), 1);
+    EXPECT_EQ(play.at(1, 9), ' ');
+    play.step('r');  // standing on the row below now: the walk goes
+    EXPECT_EQ(play.x(), 2);
+}
+
 TEST(DisappearingLadder, WalkingIntoOneInTheBottomRowIsRefused) {
     Play play({"", "", "", "", "", "", "", "", "mf"});
     play.step('r');
@@ -201,11 +213,15 @@ TEST(Teleport, FallingInComesOutAtThePartnerInPose1WithTheStepToneTwice) {
     EXPECT_TRUE(play.fx.drew(sprite::figure_right, 4, 2));
 }
 
-TEST(Teleport, ALoneTeleportLeadsNowhere) {
+TEST(Teleport, ALoneTeleportLeadsNowhereButStillSounds) {
     Play play({"mU", "##"});
     play.step('r');
     EXPECT_EQ(play.x(), 2);
     EXPECT_EQ(play.y(), 1);
+    const auto t = play.fx.tones();
+    ASSERT_GE(t.size(), 20u);
+    EXPECT_EQ(t[0], 10000);
+    EXPECT_EQ(t[19], 10000);
 }
 
 struct PushCase {
