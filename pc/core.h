@@ -59,6 +59,9 @@ struct Script {
 
 struct Machine {
     Options options;
+    // Idle polls back to back (a program waiting at a prompt or a menu).
+    int idle_run = 0;
+    double idle_end_ms = -1e9;
     std::string program_name;
     std::string command_tail;
     std::string exe_dir;

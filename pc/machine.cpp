@@ -70,7 +70,13 @@ void idle_wait(double window_ms) {
         m.virtual_ms += 1;
         check_idle_limit();
     } else if (m.backend) {
-        m.backend->idle(window_ms);
+        // A program that polls in a tight loop need not wake a thousand times
+        // a second: a host event ends the wait at once, and late notes are
+        // played on their own sample.
+        const double start = detail::now_ms();
+        m.idle_run = start - m.idle_end_ms < 2.0 ? std::min(m.idle_run + 1, 1000) : 0;
+        m.backend->idle(m.idle_run > 50 ? std::max(window_ms, 8.0) : window_ms);
+        m.idle_end_ms = detail::now_ms();
     } else {
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(window_ms));
     }
