@@ -33,5 +33,42 @@ TEST(WholeGame, SolverScriptReachesTheWinPage) {
     EXPECT_EQ(page[0].substr(35, 8), "You Win!") << page[0];
 }
 
+// qp6 solve on a level file: what it says and its exit status.
+TEST(SolveCommand, ReportsSolutionsAndLevelsThatCannotBeCompleted) {
+    const std::string wall = "####################\r\n";
+    const std::string air = "#                  #\r\n";
+    auto level = [&](const std::string& row8) {
+        std::string text = wall;
+        for (int y = 2; y <= 7; ++y) text += air;
+        return text + row8 + "\r\n" + wall + "\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a walk of three", level("#m  e              #"), 0, "solved in 3 steps"},
+        {"a walled-in exit", level("#m #e              #"), 1, "cannot be completed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HarnessRun run;
+        run.program = program_path("qp6");
+        run.args = {"solve", "TEST.LEV", "--script", "out.txt"};
+        run.files = {{"TEST.LEV", c.file}};
+        const HarnessResult r = run_headless(run);
+        EXPECT_EQ(r.exit_status, c.status) << r.stderr_text;
+        EXPECT_NE(r.stdout_text.find(c.says), std::string::npos) << r.stdout_text;
+        EXPECT_EQ(r.has_file("out.txt"), c.status == 0);
+        if (c.status == 0) {
+            EXPECT_NE(r.file("out.txt").find(
+                          "key Right\npolls 1\nkey Right\npolls 1\nkey Right\npolls 1"),
+                      std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qp6test

@@ -67,11 +67,9 @@ common::Grid load_level(const std::string& which, std::string& label) {
         return grid_of_plain(lines, which);
     }
     int n = 0;
-    try {
+    if (!which.empty() && which.size() <= 2 &&
+        std::all_of(which.begin(), which.end(), [](unsigned char c) { return std::isdigit(c); }))
         n = std::stoi(which);
-    } catch (...) {
-        n = 0;
-    }
     if (n < 1 || n > 12) throw ToolError("qp6", 0, "LEVEL is a number 1 to 12 or a .LEV file");
     auto lines = qp6tool::read_lines("levels.qp6");
     label = "level " + std::to_string(n);
@@ -252,8 +250,11 @@ int solve(const qp6tool::Arguments& args) {
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!r.solvable) {
-        std::printf("%s cannot be completed (%zu states explored%s)\n", label.c_str(), r.states,
-                    r.state_limit_reached ? ", state limit reached" : "");
+        if (r.state_limit_reached)
+            std::printf("%s: no solution found within the limit of %zu states\n", label.c_str(),
+                        r.states);
+        else
+            std::printf("%s cannot be completed (%zu states explored)\n", label.c_str(), r.states);
         return 1;
     }
     std::printf("%s: solved in %zu steps\n", label.c_str(), r.solution.size());
