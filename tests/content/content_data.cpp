@@ -34,7 +34,9 @@ common::Grid grid_of_rows(const std::array<std::string, 9>& rows) {
     return grid;
 }
 
-std::vector<std::string> shipped_level_rows() { return read_rows("data/levels.txt"); }
+std::vector<std::string> shipped_level_rows() {
+    return read_rows("data/levels.txt");
+}
 
 std::vector<common::Grid> shipped_levels() {
     const auto rows = shipped_level_rows();

@@ -93,13 +93,27 @@ TEST(ShippedLevels, EveryKindOfTileAppears) {
                 levers_with_both_letters.insert(lever);
     }
     const std::vector<std::pair<TileCode, const char*>> wanted = {
-        {'l', "ladder"},          {'h', "hidden ladder"},       {'u', "one-way ladder up"},
-        {'d', "one-way ladder down"}, {'<', "one-way brick left"}, {'>', "one-way brick right"},
-        {'-', "crumbling bridge"}, {'i', "icy brick"},           {'v', "falling brick"},
-        {'b', "disappearing brick"}, {'f', "disappearing ladder"}, {'x', "fire"},
-        {'%', "disk"},             {'o', "energy cube"},         {'+', "pushable block"},
-        {'a', "decoration a"},     {'*', "decoration *"},        {'$', "decoration $"},
-        {156, "decoration 156"},   {170, "decoration 170"},      {219, "decoration 219"},
+        {'l', "ladder"},
+        {'h', "hidden ladder"},
+        {'u', "one-way ladder up"},
+        {'d', "one-way ladder down"},
+        {'<', "one-way brick left"},
+        {'>', "one-way brick right"},
+        {'-', "crumbling bridge"},
+        {'i', "icy brick"},
+        {'v', "falling brick"},
+        {'b', "disappearing brick"},
+        {'f', "disappearing ladder"},
+        {'x', "fire"},
+        {'%', "disk"},
+        {'o', "energy cube"},
+        {'+', "pushable block"},
+        {'a', "decoration a"},
+        {'*', "decoration *"},
+        {'$', "decoration $"},
+        {156, "decoration 156"},
+        {170, "decoration 170"},
+        {219, "decoration 219"},
     };
     for (const auto& [code, what] : wanted) EXPECT_TRUE(seen.count(code)) << what;
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), common::is_teleport)) << "teleport";

@@ -1,5 +1,7 @@
 // The solver on small levels whose answers are known: shortest lengths,
 // levels that cannot be completed, traps, and the script it writes.
+#include "tools/solver/solver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "tests/content/content_data.h"
-#include "tools/solver/solver.h"
 
 namespace qp6content {
 namespace {
@@ -40,8 +41,11 @@ TEST(Solver, FindsTheShortestWayOrSaysThereIsNone) {
     //                 12345678901234567890
     const Case cases[] = {
         {"open exit three cells away", room("#m  e              #"), true, {R, R, R}, false},
-        {"closed exit: the disk first", room("#e m %             #"), true,
-         {R, R, L, L, L, L}, false},
+        {"closed exit: the disk first",
+         room("#e m %             #"),
+         true,
+         {R, R, L, L, L, L},
+         false},
         {"lever opens the brick B", room("#m0B e             #"), true, {R, S, R, R, R}, false},
         {"the exit walled in: every state a trap", room("#m #e              #"), false, {}, true},
         {"fire on the only way", room("#m x e             #"), false, {}, true},

@@ -149,28 +149,49 @@ Cell step_off(const common::Grid& map, Cell at) {
 const char* kind_word(common::TileKind kind) {
     using common::TileKind;
     switch (kind) {
-        case TileKind::disk: return "disk";
-        case TileKind::ladder: return "ladder";
-        case TileKind::hidden_ladder: return "hidden ladder";
-        case TileKind::disappearing_ladder: return "disappearing ladder";
-        case TileKind::one_way_ladder_up: return "one-way ladder up";
-        case TileKind::one_way_ladder_down: return "one-way ladder down";
-        case TileKind::one_way_brick_left: return "one-way brick left";
-        case TileKind::one_way_brick_right: return "one-way brick right";
-        case TileKind::crumbling_bridge: return "crumbling bridge";
-        case TileKind::icy_brick: return "icy brick";
-        case TileKind::falling_brick: return "falling brick";
-        case TileKind::disappearing_brick: return "disappearing brick";
-        case TileKind::fire: return "fire";
-        case TileKind::energy_cube: return "energy cube";
-        case TileKind::lever: return "lever";
-        case TileKind::switchable_brick: return "switchable brick";
-        case TileKind::teleport: return "teleport";
-        case TileKind::pushable_block: return "pushable block";
+        case TileKind::disk:
+            return "disk";
+        case TileKind::ladder:
+            return "ladder";
+        case TileKind::hidden_ladder:
+            return "hidden ladder";
+        case TileKind::disappearing_ladder:
+            return "disappearing ladder";
+        case TileKind::one_way_ladder_up:
+            return "one-way ladder up";
+        case TileKind::one_way_ladder_down:
+            return "one-way ladder down";
+        case TileKind::one_way_brick_left:
+            return "one-way brick left";
+        case TileKind::one_way_brick_right:
+            return "one-way brick right";
+        case TileKind::crumbling_bridge:
+            return "crumbling bridge";
+        case TileKind::icy_brick:
+            return "icy brick";
+        case TileKind::falling_brick:
+            return "falling brick";
+        case TileKind::disappearing_brick:
+            return "disappearing brick";
+        case TileKind::fire:
+            return "fire";
+        case TileKind::energy_cube:
+            return "energy cube";
+        case TileKind::lever:
+            return "lever";
+        case TileKind::switchable_brick:
+            return "switchable brick";
+        case TileKind::teleport:
+            return "teleport";
+        case TileKind::pushable_block:
+            return "pushable block";
         case TileKind::blinking_decoration:
-        case TileKind::decoration: return "decoration";
-        case TileKind::user_art: return "user art";
-        default: return nullptr;
+        case TileKind::decoration:
+            return "decoration";
+        case TileKind::user_art:
+            return "user art";
+        default:
+            return nullptr;
     }
 }
 
@@ -238,7 +259,8 @@ int solve(const qp6tool::Arguments& args) {
         }
     }
     if (rest.size() != 1)
-        throw ToolError("qp6", 0, "usage: qp6 solve LEVEL [--script OUT] | qp6 solve all [--names FILE]");
+        throw ToolError("qp6", 0,
+                        "usage: qp6 solve LEVEL [--script OUT] | qp6 solve all [--names FILE]");
     if (rest[0] == "all") {
         if (!script_path.empty()) throw ToolError("qp6", 0, "solve all writes no script");
         return solve_all(names_path);
@@ -301,11 +323,11 @@ int solve_game(const qp6tool::Arguments& args) {
         for (int y = 1; y <= 9; ++y)
             for (int x = 1; x <= 20; ++x)
                 if (map.at(x, y) == letter) entrance = {x, y};
-        const SolveResult r =
-            solve_level(unscramble_checked(level_lines, static_cast<size_t>(9 * (n - 1)),
-                                           "levels.qp6"),
-                        SolveOptions{false});
-        if (!r.solvable) throw ToolError("levels.qp6", 0, "level " + std::to_string(n) + " cannot be completed");
+        const SolveResult r = solve_level(
+            unscramble_checked(level_lines, static_cast<size_t>(9 * (n - 1)), "levels.qp6"),
+            SolveOptions{false});
+        if (!r.solvable)
+            throw ToolError("levels.qp6", 0, "level " + std::to_string(n) + " cannot be completed");
         lines.push_back("# level " + std::to_string(n) + ", " + std::to_string(r.solution.size()) +
                         " steps");
         append_script(r.solution, lines);

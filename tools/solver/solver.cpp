@@ -18,20 +18,26 @@ namespace qp6solve {
 
 const char* input_name(Input input) {
     switch (input) {
-        case Input::none: return "none";
-        case Input::up: return "Up";
-        case Input::down: return "Down";
-        case Input::left: return "Left";
-        case Input::right: return "Right";
-        case Input::space: return "Space";
+        case Input::none:
+            return "none";
+        case Input::up:
+            return "Up";
+        case Input::down:
+            return "Down";
+        case Input::left:
+            return "Left";
+        case Input::right:
+            return "Right";
+        case Input::space:
+            return "Space";
     }
     return "?";
 }
 
 namespace {
 
-constexpr std::array<Input, 6> all_inputs = {Input::none,  Input::left, Input::right,
-                                             Input::up,    Input::down, Input::space};
+constexpr std::array<Input, 6> all_inputs = {Input::none, Input::left, Input::right,
+                                             Input::up,   Input::down, Input::space};
 
 // 180 cells, then x, y, pose, direction, disks collected (two bytes).
 constexpr std::size_t key_size = 180 + 6;
@@ -58,8 +64,8 @@ void load_key(std::string_view key, const common::Grid& no_tile_mask, qp6::Level
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 20; ++x) {
             const auto byte = static_cast<unsigned char>(key[i++]);
-            s.level_grid.at(x, y) = no_tile_mask.at(x, y) == common::no_tile ? common::no_tile
-                                                                              : byte;
+            s.level_grid.at(x, y) =
+                no_tile_mask.at(x, y) == common::no_tile ? common::no_tile : byte;
         }
     s.player.player_x = static_cast<unsigned char>(key[i++]);
     s.player.player_y = static_cast<unsigned char>(key[i++]);
@@ -74,11 +80,20 @@ void apply(qp6::LevelState& s, Input input, qp6::Effects& fx) {
     // As one pass of the in-level loop: the key read, then the step.
     qp6::Direction direction = qp6::Direction::none;
     switch (input) {
-        case Input::up: direction = qp6::Direction::up; break;
-        case Input::down: direction = qp6::Direction::down; break;
-        case Input::left: direction = qp6::Direction::left; break;
-        case Input::right: direction = qp6::Direction::right; break;
-        default: break;
+        case Input::up:
+            direction = qp6::Direction::up;
+            break;
+        case Input::down:
+            direction = qp6::Direction::down;
+            break;
+        case Input::left:
+            direction = qp6::Direction::left;
+            break;
+        case Input::right:
+            direction = qp6::Direction::right;
+            break;
+        default:
+            break;
     }
     qp6::set_step_input(s, direction, input == Input::space ? ' ' : 0);
     s.lives = 5;
@@ -93,7 +108,6 @@ struct Node {
     Input via;
     std::array<std::int32_t, 6> next;  // successor per input, or goal/dead
 };
-
 
 // States that cannot reach the goal: everything not found by a search
 // backwards from the goal over the edges of the explored graph (kept as one

@@ -15,16 +15,16 @@ enum class Input : unsigned char { none, up, down, left, right, space };
 const char* input_name(Input input);
 
 struct SolveOptions {
-    bool count_traps = true;          // explore every reachable state
+    bool count_traps = true;  // explore every reachable state
     std::size_t state_limit = 4'000'000;
 };
 
 struct SolveResult {
     bool solvable = false;
     bool state_limit_reached = false;
-    std::vector<Input> solution;      // shortest, in steps (passes of the loop)
-    std::size_t states = 0;           // distinct states explored
-    std::size_t traps = 0;            // reachable states that can no longer reach the exit
+    std::vector<Input> solution;  // shortest, in steps (passes of the loop)
+    std::size_t states = 0;       // distinct states explored
+    std::size_t traps = 0;        // reachable states that can no longer reach the exit
 };
 
 // source: the level's plain cells (columns 1..20, rows 1..9).
