@@ -53,7 +53,7 @@ void cheat_dialog() {
     pc::print_line();
     pc::print_line();
     pc::print_line();
-    pc::print("Press any key to play...");
+    pc::print_line("Press any key to play...");
     pc::wait_key();
     pc::cls();
 }
