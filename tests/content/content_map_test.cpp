@@ -83,6 +83,32 @@ TEST(ShippedMap, StepOffEveryEntranceLandsOnAPath) {
     }
 }
 
+// No piece of path that the figure can never walk on.
+TEST(ShippedMap, EveryPathCellReachableFromTheStart) {
+    common::Grid map = shipped_map();
+    Cell start{0, 0};
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x)
+            if (map.at(x, y) == '!') start = {x, y};
+    ASSERT_NE(start.first, 0);
+    std::set<Cell> seen{start};
+    std::deque<Cell> queue{start};
+    while (!queue.empty()) {
+        const Cell c = queue.front();
+        queue.pop_front();
+        for (int d = 0; d < 4; ++d) {
+            const Cell n{c.first + dx[d], c.second + dy[d]};
+            if (at(map, n.first, n.second) == '-' && seen.insert(n).second) queue.push_back(n);
+        }
+    }
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x) {
+            if (map.at(x, y) == '-') {
+                EXPECT_TRUE(seen.count({x, y})) << "(" << x << ", " << y << ")";
+            }
+        }
+}
+
 // Every set of completed levels (all 4096), from every cell the figure can
 // then stand on: the "!" cell before any level is done, else the step-off
 // cell of the level done last. Every level not yet done must be reachable.
