@@ -25,14 +25,15 @@ namespace {
 
 using Rows = std::array<std::string, 10>;
 
-common::Grid grid_of_plain(const std::vector<std::string>& rows, const std::string& path) {
+// A user level's rows as the game reads them: a short row leaves its last
+// cells without a tile.
+common::Grid grid_of_plain(const std::vector<std::string>& rows) {
     common::Grid grid;
     for (int y = 1; y <= 9; ++y) {
         const std::string& row = rows[static_cast<size_t>(y - 1)];
         for (int x = 1; x <= 20 && x <= static_cast<int>(row.size()); ++x)
             grid.at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
     }
-    (void)path;
     return grid;
 }
 
@@ -64,7 +65,7 @@ common::Grid load_level(const std::string& which, std::string& label) {
         auto lines = qp6tool::read_lines(which);
         lines.resize(9);
         label = which;
-        return grid_of_plain(lines, which);
+        return grid_of_plain(lines);
     }
     int n = 0;
     if (!which.empty() && which.size() <= 2 &&
@@ -73,7 +74,7 @@ common::Grid load_level(const std::string& which, std::string& label) {
     if (n < 1 || n > 12) throw ToolError("qp6", 0, "LEVEL is a number 1 to 12 or a .LEV file");
     auto lines = qp6tool::read_lines("levels.qp6");
     label = "level " + std::to_string(n);
-    return unscramble_checked(lines, static_cast<size_t>(9 * (n - 1)), "levels.qp6");
+    return unscramble_checked(lines, 9 * static_cast<size_t>(n - 1), "levels.qp6");
 }
 
 std::string solution_text(const std::vector<Input>& inputs) {
@@ -228,7 +229,7 @@ int solve_all(const std::string& names_path) {
     int status = 0;
     for (int n = 1; n <= 12; ++n) {
         const common::Grid grid =
-            unscramble_checked(level_lines, static_cast<size_t>(9 * (n - 1)), "levels.qp6");
+            unscramble_checked(level_lines, 9 * static_cast<size_t>(n - 1), "levels.qp6");
         std::string fresh;
         for (const std::string& word : kinds_in(grid))
             if (before.insert(word).second) fresh += (fresh.empty() ? "" : ", ") + word;
@@ -324,7 +325,7 @@ int solve_game(const qp6tool::Arguments& args) {
             for (int x = 1; x <= 20; ++x)
                 if (map.at(x, y) == letter) entrance = {x, y};
         const SolveResult r = solve_level(
-            unscramble_checked(level_lines, static_cast<size_t>(9 * (n - 1)), "levels.qp6"),
+            unscramble_checked(level_lines, 9 * static_cast<size_t>(n - 1), "levels.qp6"),
             SolveOptions{false});
         if (!r.solvable)
             throw ToolError("levels.qp6", 0, "level " + std::to_string(n) + " cannot be completed");
