@@ -3,6 +3,8 @@
 // run headless ends on the first win page.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,29 @@ TEST(SolveCommand, ReportsSolutionsAndLevelsThatCannotBeCompleted) {
                       std::string::npos);
         }
     }
+}
+
+std::string source_file(const std::string& relative) {
+    std::ifstream in(std::string(QP6_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The table of docs/levels.md is what the solver prints for the shipped
+// levels: a changed level needs the table made again.
+TEST(LevelTable, DocsHoldTheSolversTable) {
+    HarnessRun run;
+    run.program = program_path("qp6");
+    run.args = {"solve", "all", "--names", "level_names.txt"};
+    run.copy_shipped = {"levels.qp6"};
+    run.files = {{"level_names.txt", source_file("data/level_names.txt")}};
+    const HarnessResult r = run_headless(run);
+    ASSERT_EQ(r.exit_status, 0) << r.stderr_text;
+    ASSERT_NE(r.stdout_text.find("| 12 |"), std::string::npos) << r.stdout_text;
+    EXPECT_NE(source_file("docs/levels.md").find(r.stdout_text), std::string::npos)
+        << "docs/levels.md should hold:\n"
+        << r.stdout_text;
 }
 
 }  // namespace
