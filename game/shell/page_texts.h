@@ -66,7 +66,7 @@ inline const std::vector<Paragraph> instructions_2 = {
     {
         "Here and there you will find levers. Flicking a lever makes some bricks",
         "disappear and others appear where there were none, which can open a way",
-        "through or close one. To flick a lever, stand by it and press the space bar",
+        "through or close one. To flick a lever, stand on it and press the space bar",
         "or the End key. Flick it again to put the bricks back the way they were.",
         "Watch what changes each time: the answer is often a lever away.",
     },
