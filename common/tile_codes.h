@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace common {
 
@@ -78,6 +79,13 @@ struct Grid {
     TileCode& at(int x, int y) { return cells[static_cast<size_t>(y)][static_cast<size_t>(x)]; }
     TileCode at(int x, int y) const {
         return cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
+    }
+    // Row y (1..9) from a stored row's characters: a row shorter than 20
+    // leaves its last cells as they are, characters after the 20th are
+    // ignored.
+    void set_row(int y, const std::string& row) {
+        for (int x = 1; x <= 20 && static_cast<size_t>(x) <= row.size(); ++x)
+            at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
     }
 };
 

@@ -22,11 +22,7 @@ std::vector<common::Grid> shipped_levels() {
     std::vector<common::Grid> levels;
     for (size_t first = 0; first + 9 <= rows.size(); first += 9) {
         common::Grid grid;
-        for (int y = 1; y <= 9; ++y) {
-            const std::string& row = rows[first + static_cast<size_t>(y - 1)];
-            for (int x = 1; x <= 20 && x <= static_cast<int>(row.size()); ++x)
-                grid.at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
-        }
+        for (int y = 1; y <= 9; ++y) grid.set_row(y, rows[first + static_cast<size_t>(y - 1)]);
         levels.push_back(grid);
     }
     return levels;

@@ -27,11 +27,7 @@ common::UserLevel& user_level_rows() {
 // cells as no tile, characters after the 20th are ignored.
 void plain_rows_to_grid(const std::array<std::string, 10>& rows, Grid& source) {
     source.clear();
-    for (int y = 1; y <= 9; ++y) {
-        const std::string& row = rows[static_cast<size_t>(y)];
-        for (int x = 1; x <= 20 && static_cast<size_t>(x) <= row.size(); ++x)
-            source.at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
-    }
+    for (int y = 1; y <= 9; ++y) source.set_row(y, rows[static_cast<size_t>(y)]);
 }
 
 // Reads the user level and its pictures; false when the file is missing.

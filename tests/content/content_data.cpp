@@ -26,11 +26,7 @@ std::vector<std::string> read_rows(const std::string& relative) {
 
 common::Grid grid_of_rows(const std::array<std::string, 9>& rows) {
     common::Grid grid;
-    for (int y = 1; y <= 9; ++y) {
-        const std::string& row = rows[static_cast<size_t>(y - 1)];
-        for (int x = 1; x <= 20 && x <= static_cast<int>(row.size()); ++x)
-            grid.at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
-    }
+    for (int y = 1; y <= 9; ++y) grid.set_row(y, rows[static_cast<size_t>(y - 1)]);
     return grid;
 }
 
