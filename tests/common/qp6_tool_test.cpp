@@ -71,6 +71,8 @@ TEST(ArtSource, FaultsNameTheLine) {
         {art_with("palette . x\n"), "art.txt:1: expected \"palette SYMBOL COLOUR\""},
         {art_with("palette ; 3\n"), "art.txt:1: a symbol is one printable character"},
         {art_with("palette . 0\nbrush . 1\n"), "art.txt:2: expected a \"palette\" or \"sprite\""},
+        {art_with("palette . 0\n\v\n"), "art.txt:2: expected a \"palette\" or \"sprite\""},
+        {art_with("palette . 0\n \f\n"), "art.txt:2: expected a \"palette\" or \"sprite\""},
         {art_with("palette X 0\n"), "art.txt:3: symbol \".\" in column 1 has no palette line"},
         {ok_palette + sprite_block(2), "art.txt:2: expected sprite 1"},
         {art_with(ok_palette, 35), "art.txt: ends after 35 sprites; 36 are needed"},

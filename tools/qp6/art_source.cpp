@@ -69,7 +69,9 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
     while (i < lines.size()) {
         const SourceLine& line = lines[i];
         auto words = words_of(line.text);
-        if (words[0] == "palette") {
+        // A line of other white space (a form feed, a vertical tab) has no
+        // words: it falls to the message below.
+        if (!words.empty() && words[0] == "palette") {
             int colour = 0;
             if (words.size() != 3 || words[1].size() != 1 || !parse_int(words[2], colour)) {
                 throw ToolError(file, line.number, "expected \"palette SYMBOL COLOUR\"");
@@ -90,7 +92,7 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
             }
             palette[symbol] = colour;
             ++i;
-        } else if (words[0] == "sprite") {
+        } else if (!words.empty() && words[0] == "sprite") {
             int number = 0;
             if (words.size() != 3 || !parse_int(words[1], number)) {
                 throw ToolError(file, line.number, "expected \"sprite NUMBER NAME\"");
