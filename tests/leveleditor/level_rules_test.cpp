@@ -156,7 +156,12 @@ TEST(SetRow, ShortLinesLeaveCellsWithoutTileAndLongLinesAreCut) {
     EXPECT_EQ(grid.at(5, 2), '#');
     EXPECT_EQ(grid.at(6, 2), common::no_tile);
     EXPECT_EQ(grid.at(20, 3), 'e');
-    EXPECT_EQ(grid.at(21, 3), common::no_tile);  // never written
+    // Nothing past column 20 is written: the grid has no column 21.
+    Grid cut;
+    set_row(cut, 3, std::string(20, 'e') + "XYZ", false);
+    Grid expected;
+    for (int c = 1; c <= 20; ++c) expected.at(c, 3) = 'e';
+    EXPECT_EQ(cut.cells, expected.cells);
     EXPECT_EQ(grid.at(1, 4), 'U');
     EXPECT_EQ(grid.at(2, 4), '0');
     EXPECT_EQ(grid.at(3, 4), 'x');
