@@ -296,7 +296,9 @@ void put_image(int x, int y, const Image& image, PutMode mode) {
     const int ax0 = v.view_x1 + x, ay0 = v.view_y1 + y;
     const int cx1 = std::max(ax0, v.view_x1), cx2 = std::min(ax0 + image.width - 1, v.view_x2);
     const int cy1 = std::max(ay0, v.view_y1), cy2 = std::min(ay0 + image.height - 1, v.view_y2);
-    for (int ay = cy1; ay <= cy2; ++ay) {
+    // An image wholly left or right of the viewport has no column to copy:
+    // its rows are not even looked at, as their first column lies outside.
+    for (int ay = cy1; ay <= cy2 && cx1 <= cx2; ++ay) {
         const std::uint8_t* src =
             &image.pixels[static_cast<size_t>((ay - ay0) * image.width + (cx1 - ax0))];
         std::uint8_t* dst = &v.pixels[static_cast<size_t>(ay * 320 + cx1)];

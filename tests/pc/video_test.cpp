@@ -222,6 +222,26 @@ TEST(Graphics, GetAndPutOpaqueAndExclusiveOr) {
     });
 }
 
+TEST(Graphics, PutWhollyBesideTheViewportDrawsNothing) {
+    run_program([] {
+        pc::screen(pc::Mode::graphics320x200);
+        pc::Image img;
+        img.width = 16;
+        img.height = 20;
+        img.pixels.assign(16 * 20, 0x2A);
+        const std::vector<std::uint8_t> before = pc::core::video().pixels;
+        // Right of the screen and left of it, down to the bottom row, where
+        // the rows of the image and of the screen end.
+        pc::put_image(400, 190, img);
+        pc::put_image(-100, 190, img, pc::PutMode::exclusive_or);
+        pc::view(100, 50, 199, 149);
+        pc::put_image(150, 90, img);
+        pc::put_image(-40, 90, img);
+        pc::view_reset();
+        EXPECT_EQ(pc::core::video().pixels, before);
+    });
+}
+
 TEST(Graphics, TextGridPrintsEightByEightCellsInTheCurrentColourOnZero) {
     run_program([] {
         pc::screen(pc::Mode::graphics320x200);
