@@ -151,7 +151,11 @@ bool write_png(const std::string& path, const Frame& frame) {
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<size_t>(frame.width) * 3);
     bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    // setjmp may only stand alone in a condition: "ok && setjmp(...)" is
+    // not one of the forms whose return is defined.
+    if (ok) {
+        if (setjmp(png_jmpbuf(png))) ok = false;
+    }
     if (ok) {
         png_init_io(png, f);
         png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB,
