@@ -367,8 +367,11 @@ bool write_file_atomic(const std::string& name, const std::vector<std::string>& 
         }
         done += static_cast<size_t>(w);
     }
-    const int write_errno = errno;
-    if (ok && ::fsync(fd) != 0) ok = false;
+    int write_errno = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        write_errno = errno;  // a disk that fills only at the flush is still a full disk
+    }
     ::fchmod(fd, 0644);
     ::close(fd);
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
