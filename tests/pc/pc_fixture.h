@@ -62,6 +62,10 @@ inline Outcome run_program(const std::function<void()>& body, const Given& setup
         pc::set_error_handler([&](int e) { out.errors.push_back(e); });
         body();
     });
+    // The handler refers to `out`, and the PC keeps its handler after run():
+    // an error raised after the returned Outcome is gone would write through
+    // a dangling reference.
+    pc::set_error_handler({});
     std::istringstream lines(slurp(work / "trace.txt"));
     for (std::string l; std::getline(lines, l);) out.trace.push_back(l);
     for (const auto& [k, v] : setup.env) unsetenv(k.c_str());
