@@ -30,6 +30,8 @@ void service();
 // One line of the QP6_TRACE file: "<virtual ms> <event> <args>". No-op when
 // tracing is off.
 void trace(const std::string& event_and_args);
+// The same for an event that belongs to the moment at_ms (<= now_ms()).
+void trace(const std::string& event_and_args, double at_ms);
 
 bool headless();
 

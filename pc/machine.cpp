@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,7 +45,9 @@ bool idle_limit_reached() {
     // A script that is used up, or that waits for keyboard reads the program
     // no longer makes, leaves the program idling: the limit ends it.
     if (!s.used_up() && !s.waiting_polls) return false;
-    return m.virtual_ms - s.last_progress_ms >= m.options.idle_limit_s * 1000.0;
+    // A last `wait` is part of the script: the idle time starts when it ends.
+    const double idle_since = std::max(s.last_progress_ms, s.resume_at_ms);
+    return m.virtual_ms - idle_since >= m.options.idle_limit_s * 1000.0;
 }
 
 void script_point() {
@@ -116,9 +119,10 @@ static std::string find_data_dir(const std::string& exe_dir) {
 }
 
 static double parse_clock(const std::string& text) {
-    int h = 12, mi = 0, s = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s) != 3 || h < 0 || h > 23 || mi < 0 ||
-        mi > 59 || s < 0 || s > 59)
+    int h = 12, mi = 0, s = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%n", &h, &mi, &s, &used) != 3 ||
+        used != static_cast<int>(text.size()) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
         return -1;
     return h * 3600.0 + mi * 60.0 + s;
 }
@@ -261,13 +265,9 @@ double timer() {
     const Machine& m = machine();
     // One tick is 65536 / 1193180 s, the PIT's rate of 18.2 Hz.
     constexpr double tick = 65536.0 / 1193180.0;
+    // Reading the clock takes no virtual time: only step delays, tones,
+    // `wait` lines and keyboard and mouse reads move it.
     const double seconds = std::fmod(m.start_seconds + detail::now_ms() / 1000.0, 86400.0);
-    if (m.options.headless) {
-        // A read of the clock costs a little virtual time, so a program that
-        // waits for the clock to change by reading it (a calibration loop)
-        // sees it move: clock_reads_per_tick() reads make one tick.
-        machine().virtual_ms += tick * 1000.0 / clock_reads_per_tick();
-    }
     return std::floor(seconds / tick) * tick;
 }
 
@@ -299,9 +299,13 @@ double now_ms() {
 }
 
 void trace(const std::string& event_and_args) {
+    trace(event_and_args, now_ms());
+}
+
+void trace(const std::string& event_and_args, double at_ms) {
     Machine& m = machine();
     if (!m.trace_file) return;
-    std::fprintf(m.trace_file, "%lld %s\n", static_cast<long long>(std::floor(now_ms())),
+    std::fprintf(m.trace_file, "%lld %s\n", static_cast<long long>(std::floor(at_ms)),
                  event_and_args.c_str());
     std::fflush(m.trace_file);
 }

@@ -27,7 +27,7 @@ struct SpeakerMachine {
             detail::speaker_output(hz);
             audio::set_output_lateness(0);
         },
-        [](const std::string& line) { detail::trace(line); },
+        [](const std::string& line, double at_ms) { detail::trace(line, at_ms); },
     }};
     music::MusicState music;
     bool in_handler = false;

@@ -84,7 +84,7 @@ void SpeakerModel::start_next(double at, double now) {
     p.sounding = now < p.sound_end_ms;
     current_ = p;
     if (hooks_.trace)
-        hooks_.trace("note " + trace_number(note.hz) + " " + trace_number(note.sounding_ms));
+        hooks_.trace("note " + trace_number(note.hz) + " " + trace_number(note.sounding_ms), at);
     if (p.sounding && hooks_.output) hooks_.output(note.hz, at);
 }
 
@@ -98,7 +98,7 @@ void SpeakerModel::start_tone(double hz, double ms, double now, const std::strin
     tone_.active = true;
     tone_.start_ms = now;
     tone_.end_ms = now + ms;
-    if (hooks_.trace) hooks_.trace(trace_line);
+    if (hooks_.trace) hooks_.trace(trace_line, now);
     if (hooks_.output) hooks_.output(hz, now);
 }
 

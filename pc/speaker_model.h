@@ -20,7 +20,9 @@ struct SpeakerHooks {
     // The voice changes to hz (0 = silence); at_ms is the moment the change
     // belongs to, which update() may reach a little after it.
     std::function<void(double hz, double at_ms)> output;
-    std::function<void(const std::string&)> trace;  // "tone HZ MS", "note HZ MS", "bell"
+    // "tone HZ MS", "note HZ MS", "bell", with the moment the sound starts
+    // (a note taken by update() a little after its start keeps its own time).
+    std::function<void(const std::string&, double at_ms)> trace;
 };
 
 // The note being played: sounding until sound_end_ms, then silent until end_ms.

@@ -1,6 +1,7 @@
 // The clock at the 18.2 Hz tick, the seeded random numbers, the step delay
 // and the options that set it.
 #include <cmath>
+#include <functional>
 
 #include "pc/internal.h"
 #include "pc/options.h"
@@ -30,18 +31,34 @@ TEST(Clock, SecondsSinceMidnightInWholeTicksFromQp6Clock) {
         Given{"", {{"QP6_CLOCK", "08:30:05"}}});
 }
 
-TEST(Clock, CalibrationByReadingTheClockMatchesTheFixedAnswer) {
-    run_program([] {
-        // As a BASIC program calibrates: wait for a tick edge, then count.
-        const double start = pc::timer();
-        while (pc::timer() == start) {
-        }
-        const double edge = pc::timer();
-        long reads = 0;
-        while (pc::timer() == edge) ++reads;
-        EXPECT_NEAR(static_cast<double>(reads), pc::clock_reads_per_tick(),
-                    pc::clock_reads_per_tick() * 0.01);
-    });
+TEST(Clock, VirtualTimeMovesOnlyThroughDelaysTonesAndReads) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        double ms;
+    };
+    const Case cases[] = {
+        {"1000 clock reads",
+         [] {
+             for (int i = 0; i < 1000; ++i) pc::timer();
+         },
+         0},
+        {"a keyboard poll", [] { pc::inkey(); }, 1},
+        {"a mouse read", [] { pc::mouse(3); }, 1},
+        {"mouse show and hide", [] { pc::mouse(1), pc::mouse(2); }, 0},
+        {"drawing", [] { pc::print("abc"), pc::cls(); }, 0},
+        {"one step delay", [] { pc::count_loop(20 * pc::clock_reads_per_tick()); }, 90},
+        {"a tone of one tick", [] { pc::sound(440, 1); }, 1000 / 18.2},
+    };
+    for (const auto& c : cases) {
+        double took = -1;
+        run_program([&] {
+            const double t0 = pc::detail::now_ms();
+            c.act();
+            took = pc::detail::now_ms() - t0;
+        });
+        EXPECT_NEAR(took, c.ms, 1e-9) << c.what;
+    }
 }
 
 TEST(StepDelay, CountLoopKeepsTheRatiosOfThePauseTable) {

@@ -1,7 +1,8 @@
 // A tiny program on the emulated PC for the end-to-end harness tests: it
 // shows a text screen, asks for a name, switches to graphics, draws, beeps,
 // and ends with the status given by the first argument (default 0).
-// With "ship NAME" it shows the first line of a shipped data file instead.
+// With "ship NAME" it shows the first line of a shipped data file instead,
+// with "pointer" a screen of each mode with the mouse pointer shown.
 #include <cstdlib>
 
 #include "pc/pc.h"
@@ -13,6 +14,16 @@ int main(int argc, char** argv) {
             std::string line = "(none)";
             if (pc::open_shipped(1, pc::command_tail().substr(6))) pc::read_file_line(1, line);
             pc::print_line(line);
+            pc::end_program(0);
+        }
+        // "pointer": the mouse pointer shown in text mode, then in graphics.
+        if (pc::command_tail() == " pointer") {
+            pc::mouse(0);
+            pc::mouse(1);
+            pc::print("x");
+            pc::wait_key();
+            pc::screen(pc::Mode::graphics320x200);
+            pc::wait_key();
             pc::end_program(0);
         }
         pc::color(14, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -91,16 +92,61 @@ TEST(Harness, AnIdleProgramIsEndedWithStatusThree) {
     EXPECT_EQ(qp6test::run_headless(spinning).exit_status, 3);
 }
 
+TEST(Harness, ThePointerIsNeverDrawnIntoSnapshots) {
+    auto r = qp6test::run_headless(
+        demo("mouse 16 8\nwait 5\nsnap text\nkey a\nwait 5\nsnap graphics\nkey b\n", {"pointer"}));
+    EXPECT_EQ(r.exit_status, 0);
+    // Text mode: the cell under the pointer (row 2, column 3) keeps its
+    // attribute, not the inverted one the window shows.
+    const auto attr = r.snap_attr("text");
+    ASSERT_EQ(attr.size(), 25u);
+    EXPECT_EQ(attr[1].substr(2 * 2, 2), "07");
+    // Graphics: the arrow at pixel (8, 8) is nowhere in the indices.
+    const auto idx = r.snap_idx("graphics");
+    ASSERT_EQ(idx.size(), 64000u);
+    EXPECT_EQ(std::count(idx.begin(), idx.end(), 0), 64000);
+}
+
 TEST(Harness, QuitEndsTheProgramAsClosingTheWindow) {
     auto r = qp6test::run_headless(demo("polls 1\nquit\n"));
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.trace.back(), "1 exit 0");
 }
 
-TEST(Harness, ClockStartsAtQp6Clock) {
-    auto run = demo("line x\nkey y\n");
-    run.env["QP6_CLOCK"] = "25:00:00";
-    EXPECT_EQ(qp6test::run_headless(run).exit_status, 2);
+TEST(Harness, Qp6ClockMustBeHoursMinutesSeconds) {
+    struct Case {
+        const char* clock;
+        int status;
+    };
+    const Case cases[] = {{"08:30:05", 0}, {"25:00:00", 2}, {"12:00:00 pm", 2}, {"12:00", 2}};
+    for (const auto& c : cases) {
+        auto run = demo("line x\nkey y\n");
+        run.env["QP6_CLOCK"] = c.clock;
+        EXPECT_EQ(qp6test::run_headless(run).exit_status, c.status) << c.clock;
+    }
+}
+
+TEST(Harness, TheIdleLimitCountsFromTheEndOfTheScript) {
+    // The demo waits for a name that never comes; a last `wait` still belongs
+    // to the script, so the idle time starts when it has passed.
+    struct Case {
+        const char* script;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"", "2000 exit 3"},
+        {"wait 500\nsnap a\n", "2500 exit 3"},
+        {"wait 3000\n", "5000 exit 3"},
+        {"snap a\nwait 1500\n", "3500 exit 3"},
+    };
+    for (const auto& c : cases) {
+        auto run = demo(c.script);
+        run.idle_limit_s = 2;
+        const auto r = qp6test::run_headless(run);
+        EXPECT_EQ(r.exit_status, 3) << c.script;
+        ASSERT_FALSE(r.trace.empty()) << c.script;
+        EXPECT_EQ(r.trace.back(), c.last) << c.script;
+    }
 }
 
 TEST(Harness, PlatformOptionsNeverReachTheCommandTail) {

@@ -27,7 +27,7 @@ struct Sim {
         [this](double hz, double at) {
             output.push_back({at, hz});
         },
-        [this](const std::string& line) {
+        [this](const std::string& line, double) {
             trace.push_back({now, line});
         },
     }};
