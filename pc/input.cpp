@@ -27,7 +27,13 @@ namespace {
 // Takes the oldest key, or leaves `out` empty. Counts one keyboard read.
 void take_key(std::string& out) {
     Input& in = input();
-    ++machine().keyboard_reads;
+    Machine& m = machine();
+    ++m.keyboard_reads;
+    // A read that counts towards a `polls` line (the script's last one too)
+    // moves the script on, so the idle limit does not end a program that is
+    // still reading.
+    if (m.script.waiting_polls && m.keyboard_reads <= m.script.resume_at_poll)
+        m.script.last_progress_ms = detail::now_ms();
     if (in.keys.empty()) {
         out.clear();
         return;

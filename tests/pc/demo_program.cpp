@@ -2,7 +2,8 @@
 // shows a text screen, asks for a name, switches to graphics, draws, beeps,
 // and ends with the status given by the first argument (default 0).
 // With "ship NAME" it shows the first line of a shipped data file instead,
-// with "pointer" a screen of each mode with the mouse pointer shown.
+// with "pointer" a screen of each mode with the mouse pointer shown, with
+// "paced" a loop of a key read and a step delay until "q" is typed.
 #include <cstdlib>
 
 #include "pc/pc.h"
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
             pc::wait_key();
             pc::screen(pc::Mode::graphics320x200);
             pc::wait_key();
+            pc::end_program(0);
+        }
+        // "paced": one keyboard read and one step delay a pass, until a "q".
+        if (pc::command_tail() == " paced") {
+            while (pc::inkey() != "q") pc::count_loop(20 * pc::clock_reads_per_tick());
             pc::end_program(0);
         }
         pc::color(14, 1);

@@ -92,6 +92,31 @@ TEST(Harness, AnIdleProgramIsEndedWithStatusThree) {
     EXPECT_EQ(qp6test::run_headless(spinning).exit_status, 3);
 }
 
+TEST(Harness, AScriptWaitingForPollsEndsOnlyWhenTheReadsStop) {
+    // Thirty passes of a read and a 90 ms step delay take 2.7 s, longer than
+    // the idle limit, but every read counts towards the `polls` line.
+    auto paced = demo("polls 30\nkey q\n", {"paced"});
+    paced.idle_limit_s = 2;
+    const auto r = qp6test::run_headless(paced);
+    EXPECT_EQ(r.exit_status, 0);
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.trace.back(), "2731 exit 0");  // the 31st read takes the q
+    // A prompt reads once and then waits: the count is never reached.
+    auto prompt = demo("polls 5\nline x\n");
+    prompt.idle_limit_s = 2;
+    const auto p = qp6test::run_headless(prompt);
+    EXPECT_EQ(p.exit_status, 3);
+    ASSERT_FALSE(p.trace.empty());
+    EXPECT_EQ(p.trace.back(), "2000 exit 3");
+    // A last `polls` line counts its reads, then the idle time begins.
+    auto trailing = demo("polls 30\n", {"paced"});
+    trailing.idle_limit_s = 2;
+    const auto t = qp6test::run_headless(trailing);
+    EXPECT_EQ(t.exit_status, 3);
+    ASSERT_FALSE(t.trace.empty());
+    EXPECT_EQ(t.trace.back(), "4639 exit 3");  // the 30th read came at 2639
+}
+
 TEST(Harness, ThePointerIsNeverDrawnIntoSnapshots) {
     auto r = qp6test::run_headless(
         demo("mouse 16 8\nwait 5\nsnap text\nkey a\nwait 5\nsnap graphics\nkey b\n", {"pointer"}));
