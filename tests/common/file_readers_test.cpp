@@ -11,16 +11,16 @@
 #include "common/picture.h"
 #include "common/scramble.h"
 #include "tests/common/error_recorder.h"
-#include "tests/common/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace common {
 namespace {
 
-class FileReaders : public InTempDir {
+class FileReaders : public qp6test::InScratchDir {
   protected:
     // The banks and user art are rendered on the graphics screen.
     void SetUp() override {
-        InTempDir::SetUp();
+        qp6test::InScratchDir::SetUp();
         pc::screen(pc::Mode::graphics320x200);
     }
     ErrorRecorder errors;

@@ -7,7 +7,7 @@
 
 #include "common/picture.h"
 #include "common/scramble.h"
-#include "tests/common/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/qp6/art_source.h"
 #include "tools/qp6/commands.h"
 #include "tools/qp6/png_io.h"
@@ -86,7 +86,7 @@ TEST(ArtSource, FaultsNameTheLine) {
     }
 }
 
-class Qp6Tool : public InTempDir {};
+class Qp6Tool : public qp6test::InScratchDir {};
 
 std::string plain_levels(char fill = ' ') {
     std::string s;

@@ -8,7 +8,7 @@
 
 #include "common/picture.h"
 #include "common/scramble.h"
-#include "tests/common/temp_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/qp6/tool_files.h"
 
 namespace {
@@ -75,7 +75,7 @@ TEST(ShippedData, MapHasOneStartAndEveryEntranceOnce) {
     for (char c = 'M'; c <= 'O'; ++c) EXPECT_EQ(count[c], 0) << c;
 }
 
-class Qp6Executable : public InTempDir {};
+class Qp6Executable : public qp6test::InScratchDir {};
 
 TEST_F(Qp6Executable, ExitStatusAndMessages) {
     write("bad.txt", "too short\n");

@@ -3,6 +3,8 @@
 // returns, so the program goes on) and the trace.
 #pragma once
 
+#include "tests/support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -72,29 +74,6 @@ inline Outcome run_program(const std::function<void()>& body, const Given& setup
     return out;
 }
 
-// A scratch directory made current for one test.
-class InScratchDir : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qp6-pcdir-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    static void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string read(const std::string& name) { return slurp(name); }
-    std::filesystem::path dir_;
-
-  private:
-    std::filesystem::path old_;
-};
+using qp6test::InScratchDir;
 
 }  // namespace pctest

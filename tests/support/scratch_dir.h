@@ -3,17 +3,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
-class InTempDir : public ::testing::Test {
+namespace qp6test {
+
+class InScratchDir : public ::testing::Test {
   protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "qp6-common-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "qp6-scratch-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         std::filesystem::current_path(dir_);
@@ -34,3 +38,5 @@ class InTempDir : public ::testing::Test {
   private:
     std::filesystem::path old_;
 };
+
+}  // namespace qp6test
