@@ -3,9 +3,11 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
       console-setup-linux psf-unifont)
-if [ "${1:-}" = "--test" ]; then
-  pkgs+=(clang libclang-rt-14-dev)
-fi
+case "${1:-}" in
+  --test) pkgs+=(clang libclang-rt-14-dev) ;;
+  # the browser page: emscripten builds it, chromium runs its tests
+  --web) pkgs+=(emscripten chromium python3) ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -15,4 +17,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# npm drives the browser tests; a node without it (not Debian's) brings its own
+if [ "${1:-}" = "--web" ] && ! command -v npm >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends npm
 fi

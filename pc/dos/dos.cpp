@@ -20,6 +20,9 @@
 
 #include "pc/core.h"
 #include "pc/dos/dosname.h"
+#ifdef __EMSCRIPTEN__
+#include "pc/backends/browser/browser.h"
+#endif
 
 extern char** environ;
 
@@ -208,6 +211,12 @@ void shell(const std::string& command) {
         if (i > start) words.push_back(command.substr(start, i - start));
     }
     if (words.empty()) return;  // an empty command line: nothing to run
+#ifdef __EMSCRIPTEN__
+    // The page has no processes: it runs the program in a module of its own.
+    if (!command_name_ok(words[0]) || !detail::run_page_program(command))
+        print_line("Bad command or file name");
+    return;
+#endif
     const std::string path = command_name_ok(words[0]) ? find_command(words[0]) : "";
     if (path.empty()) {
         print_line("Bad command or file name");

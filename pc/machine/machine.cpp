@@ -16,6 +16,9 @@
 
 #include "pc/core.h"
 #include "pc/machine/options.h"
+#ifdef __EMSCRIPTEN__
+#include "pc/backends/browser/browser.h"
+#endif
 
 namespace pc {
 
@@ -197,8 +200,13 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
         m.have_script = true;
     }
     if (!m.options.headless) {
+#ifdef __EMSCRIPTEN__
+        // The WebAssembly build's one display is the page.
+        m.backend = detail::make_browser_backend(program_name, m.options.volume);
+#else
         m.backend = detail::make_sdl_backend(program_name, m.options.scale, m.options.fullscreen,
                                              m.options.volume);
+#endif
         if (!m.backend) {
             std::fprintf(
                 stderr,

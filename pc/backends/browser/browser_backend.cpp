@@ -1,0 +1,218 @@
+// The browser backend of the emulated PC: the page's canvas shows the screen
+// (sharp 4:3 scaling is the page's), keys and the mouse on the canvas feed
+// the PC, the speaker plays through Web Audio, and the player's directory is
+// copied into the browser's storage before the program goes on after a save.
+// The program's waits sleep through Asyncify, so the page stays live and an
+// idle program costs next to nothing.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "pc/backends/browser/browser.h"
+#include "pc/backends/browser/browser_frame.h"
+#include "pc/backends/browser/browser_host.h"
+#include "pc/backends/browser/browser_keys.h"
+#include "pc/speaker/audio_timing.h"
+
+namespace pc::detail {
+
+namespace {
+
+// VGA blinks text every 16 frames of its 70 Hz refresh.
+constexpr double blink_half_period_ms = 16 * 1000.0 / 70;
+constexpr double frame_interval_ms = 1000.0 / 60;
+constexpr const char* canvas_target = "#screen";
+
+struct PageState {
+    bool dirty = true;  // something may have changed that is not on the canvas yet
+    double last_present_ms = -1e9;
+    std::uint64_t generation = 0;
+    bool blink_on = true;
+    PointerView pointer;
+    std::uint64_t steady_generation = ~0ull;  // a screen found to have nothing blinking
+    bool content_due = false;
+    int buttons = 0;         // mouse buttons held: bit 0 left, bit 1 right
+    bool suspended = false;  // another program of the page runs (SHELL)
+};
+
+bool same_pointer(const PointerView& a, const PointerView& b) {
+    return a.visible == b.visible && a.text_mode == b.text_mode && a.x == b.x && a.y == b.y;
+}
+
+class BrowserBackend;
+BrowserBackend* active_backend = nullptr;
+
+// Every key of the page reaches the program through here.
+void deliver_key(const std::string& code) {
+    push_key(code);
+    browser::host_wake();
+}
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*);
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*);
+
+class BrowserBackend : public Backend {
+  public:
+    explicit BrowserBackend(const std::string& title) {
+        state_.generation = screen_generation() - 1;  // so the first pump presents
+        browser::host_title(title.c_str());
+        emscripten_set_keydown_callback(canvas_target, nullptr, true, on_key_down);
+        emscripten_set_mousedown_callback(canvas_target, nullptr, true, on_mouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
+                                          on_mouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
+                                        on_mouse);
+        active_backend = this;
+    }
+
+    ~BrowserBackend() override {
+        emscripten_html5_remove_all_event_listeners();
+        if (active_backend == this) active_backend = nullptr;
+        // the last save of a program that ends at once is kept too
+        if (browser::host_storage_dirty()) browser::host_sync();
+    }
+
+    void pump() override {
+        // Checked at every call, so a save is in the browser's storage
+        // before the program shows that it is done.
+        if (browser::host_storage_dirty()) browser::host_sync();
+        present_if_changed();
+    }
+
+    void idle(double max_ms) override {
+        if (max_ms <= 0) return;
+        double wait = max_ms;
+        if (state_.dirty)
+            wait = std::min(wait, state_.last_present_ms + frame_interval_ms - now_ms());
+        browser::host_idle(std::max(wait, 0.0));
+    }
+
+    void speaker_frequency(double hz) override {
+        browser::host_frequency(hz, audio::output_lateness());
+    }
+
+    bool suspended() const { return state_.suspended; }
+
+    void set_suspended(bool on) {
+        state_.suspended = on;
+        state_.buttons = 0;
+        if (on) {
+            browser::host_frequency(0, 0);
+        } else {
+            state_.dirty = true;  // the other program drew on the canvas
+            state_.generation = screen_generation() - 1;
+        }
+    }
+
+    void mouse(const EmscriptenMouseEvent& e, int type) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) {
+            const int bit = e.button == 0 ? 1 : e.button == 2 ? 2 : 0;
+            if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+                state_.buttons |= bit;
+            else
+                state_.buttons &= ~bit;
+        }
+        double r[4];
+        browser::host_canvas_rect(r);
+        if (r[2] <= 0 || r[3] <= 0) return;
+        const double fx = std::clamp((e.clientX - r[0]) / r[2], 0.0, 1.0);
+        const double fy = std::clamp((e.clientY - r[1]) / r[3], 0.0, 1.0);
+        host_mouse(fx, fy, state_.buttons);
+        browser::host_wake();
+    }
+
+  private:
+    void present_if_changed() {
+        const double now = now_ms();
+        const PointerView p = pointer_view();
+        const bool blink =
+            !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
+        const std::uint64_t g = screen_generation();
+        const bool content = g != state_.generation || !same_pointer(p, state_.pointer);
+        // a screen with nothing blinking looks the same in both phases: once
+        // seen, its phase changes need no new frame
+        const bool blink_matters = blink != state_.blink_on && g != state_.steady_generation;
+        if (content) state_.content_due = true;
+        if (content || blink_matters) {
+            state_.generation = g;
+            state_.pointer = p;
+            state_.dirty = true;
+        }
+        state_.blink_on = blink;
+        if (!state_.dirty || now - state_.last_present_ms < frame_interval_ms) return;
+        const bool changed = present(p);
+        if (!state_.content_due && !changed) state_.steady_generation = g;
+        state_.content_due = false;
+        state_.dirty = false;
+        state_.last_present_ms = now;
+    }
+
+    // Shows the screen; false when the frame was the one already shown.
+    bool present(const PointerView& p) {
+        render_frame(frame_, state_.blink_on);
+        if (frame_.width <= 0 || frame_.height <= 0) return false;
+        browser::draw_pointer(frame_, p);
+        if (frame_.width == shown_.width && frame_.height == shown_.height &&
+            frame_.rgb == shown_.rgb && !first_)
+            return false;
+        first_ = false;
+        shown_.width = frame_.width;
+        shown_.height = frame_.height;
+        shown_.rgb = frame_.rgb;
+        browser::to_rgba(frame_, rgba_);
+        browser::host_present(rgba_.data(), frame_.width, frame_.height, p.visible);
+        return true;
+    }
+
+    PageState state_;
+    Frame frame_;
+    Frame shown_;
+    std::vector<std::uint32_t> rgba_;
+    bool first_ = true;
+};
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (!active_backend || active_backend->suspended()) return EM_FALSE;
+    browser::KeyPress press;
+    press.key = e->key;
+    press.shift = e->shiftKey;
+    press.ctrl = e->ctrlKey;
+    press.alt = e->altKey;
+    press.meta = e->metaKey;
+    const std::string code = browser::key_for_press(press);
+    if (!code.empty()) deliver_key(code);
+    return browser::browser_keeps(press) ? EM_FALSE : EM_TRUE;
+}
+
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (!active_backend || active_backend->suspended()) return EM_FALSE;
+    active_backend->mouse(*e, type);
+    // the page's buttons and fields keep their clicks
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_browser_backend(const std::string& title, double) {
+    // the page holds the volume and mute controls
+    return std::make_unique<BrowserBackend>(title);
+}
+
+bool run_page_program(const std::string& command) {
+    BrowserBackend* self = active_backend;
+    if (self) self->set_suspended(true);
+    const int ran = browser::host_shell(command.c_str());
+    if (self) self->set_suspended(false);
+    return ran != 0;
+}
+
+}  // namespace pc::detail
+
+// The page ends the program as closing the window does (another program
+// chosen, the tab closed).
+extern "C" EMSCRIPTEN_KEEPALIVE void qp6_quit() {
+    pc::detail::host_quit();
+    pc::browser::host_wake();
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the browser page: first the native tree that generates the fonts
+# and the shipped data (build-web/host), then the programs with emscripten
+# (build-web/wasm), assembled in build-web/site/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${QP6_JOBS:-$(nproc)}"
+root="$PWD/build-web"
+cmake -S . -B "$root/host" -DCMAKE_BUILD_TYPE=Release -DQP6_TESTS=OFF -DQP6_BENCH=OFF >/dev/null
+cmake --build "$root/host" -j"$jobs"
+# Debian's emscripten finds its JavaScript tools only through NODE_PATH when
+# the node on the path is not Debian's own.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+emcmake cmake -S . -B "$root/wasm" -DCMAKE_BUILD_TYPE=Release \
+  -DQP6_HOST_BUILD="$root/host" -DQP6_SITE_DIR="$root/site" >/dev/null
+cmake --build "$root/wasm" -j"$jobs"
+echo "The page: $root/site/index.html"

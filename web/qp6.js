@@ -1,0 +1,562 @@
+// The page around the programs: it starts QUILPAP6, TILEPLAN or PIXSHOP (each
+// a WebAssembly module on the emulated PC), shows their screen on the canvas,
+// plays the speaker through Web Audio, keeps the player's directory in the
+// browser's storage (IndexedDB) and runs SETUP for the game's SHELL.
+//
+// With ?script=URL the page runs the program as the headless harness does:
+// on the virtual clock, with the trace and the snapshots left in
+// window.qp6.harness for a test (see tests/web).
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const STORE = '/home/game';  // the player's directory, as on the DOS disk
+  const PROGRAMS = {
+    quilpap6: 'QUILPAP6',
+    tileplan: 'TILEPLAN',
+    pixshop: 'PIXSHOP',
+    setup: 'SETUP',
+  };
+
+  const qp6 = {
+    state: 'loading',     // loading, running, ended, done (harness)
+    program: null,        // the program the player chose
+    running: [],          // modules running, the one on top is shown
+    lastModule: null,     // for the file list after a program ended
+    audioTrace: [],       // every change the audio graph was given: {hz, at}
+    frames: 0,
+    firstFrameMs: null,   // since navigation
+    harness: null,
+  };
+  window.qp6 = qp6;
+
+  const canvas = document.getElementById('screen');
+  const area = document.getElementById('game-area');
+  const message = document.getElementById('message');
+  const statusLine = document.getElementById('status');
+  const source = document.createElement('canvas');  // the screen at its own size
+  const sourceContext = source.getContext('2d');
+  const screenContext = canvas.getContext('2d');
+  let image = null;
+
+  // ------------------------------------------------------------- screen --
+
+  // The 4:3 box that fits the game area; the canvas holds the frame enlarged
+  // by the integer factor that makes it at least as large as the box on the
+  // display (at most 8), and the browser shrinks it smoothly to the box.
+  function layout() {
+    const w = area.clientWidth, h = area.clientHeight;
+    if (w <= 0 || h <= 0) return;
+    let bw = w, bh = Math.floor(w * 3 / 4);
+    if (bh > h) { bh = h; bw = Math.floor(h * 4 / 3); }
+    canvas.style.width = bw + 'px';
+    canvas.style.height = bh + 'px';
+    const sw = source.width || 320, sh = source.height || 200;
+    const dpr = window.devicePixelRatio || 1;
+    const k = Math.max(1, Math.min(8, Math.ceil(Math.max(bw * dpr / sw, bh * dpr / sh))));
+    if (canvas.width !== sw * k || canvas.height !== sh * k) {
+      canvas.width = sw * k;
+      canvas.height = sh * k;
+    }
+    draw();
+  }
+
+  function draw() {
+    if (!source.width) return;
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, 0, canvas.width, canvas.height);
+  }
+
+  function present(mod, bytes, w, h, pointerShown) {
+    if (source.width !== w || source.height !== h) {
+      source.width = w;
+      source.height = h;
+      image = null;
+      layout();
+    }
+    if (!image) image = sourceContext.createImageData(w, h);
+    image.data.set(bytes);
+    sourceContext.putImageData(image, 0, 0);
+    draw();
+    canvas.style.cursor = pointerShown ? 'none' : 'default';
+    qp6.frames++;
+    if (qp6.firstFrameMs === null) qp6.firstFrameMs = performance.now();
+  }
+
+  // The screen as it is shown, at its own size: {width, height, rgba (array)}.
+  qp6.frame = function () {
+    if (!source.width) return null;
+    const d = sourceContext.getImageData(0, 0, source.width, source.height);
+    return { width: d.width, height: d.height, rgba: Array.from(d.data) };
+  };
+
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', () => { layout(); canvas.focus(); });
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (area.requestFullscreen) area.requestFullscreen().catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  document.addEventListener('keydown', (e) => {
+    if (e.key === 'F11') { e.preventDefault(); toggleFullscreen(); }
+  }, true);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  canvas.addEventListener('mousedown', () => canvas.focus());
+
+  // -------------------------------------------------------------- sound --
+
+  // One square-wave oscillator that runs all the time behind a gain: a note
+  // is a change of frequency and an envelope of a millisecond or two, so no
+  // change clicks. Changes are scheduled a little ahead, at the moment the
+  // speaker model meant them.
+  const LATENCY_S = 0.03, LEVEL = 0.3, RAMP_S = 0.0015;
+  const audio = { context: null, oscillator: null, gate: null, master: null, last: 0 };
+  const volumeInput = document.getElementById('volume');
+  const muteInput = document.getElementById('mute');
+  volumeInput.value = localStorage.getItem('qp6.volume') ?? volumeInput.value;
+  muteInput.checked = localStorage.getItem('qp6.mute') === '1';
+
+  function loudness() {
+    return muteInput.checked ? 0 : Number(volumeInput.value) / 100;
+  }
+
+  function startAudio() {
+    if (audio.context || !window.AudioContext) return;
+    const ctx = new AudioContext();
+    audio.context = ctx;
+    audio.oscillator = ctx.createOscillator();
+    audio.oscillator.type = 'square';
+    audio.gate = ctx.createGain();
+    audio.gate.gain.value = 0;
+    audio.master = ctx.createGain();
+    audio.master.gain.value = loudness();
+    audio.oscillator.connect(audio.gate).connect(audio.master).connect(ctx.destination);
+    audio.oscillator.start();
+  }
+  // Browsers start sound only after a gesture of the player.
+  for (const type of ['keydown', 'mousedown', 'touchstart'])
+    window.addEventListener(type, startAudio, { capture: true });
+
+  function setLoudness() {
+    localStorage.setItem('qp6.volume', volumeInput.value);
+    localStorage.setItem('qp6.mute', muteInput.checked ? '1' : '0');
+    if (audio.master)
+      audio.master.gain.setTargetAtTime(loudness(), audio.context.currentTime, 0.01);
+    canvas.focus();
+  }
+  volumeInput.addEventListener('input', setLoudness);
+  muteInput.addEventListener('change', setLoudness);
+
+  function frequency(mod, hz, lateMs) {
+    if (!audio.context || mod !== top()) return;
+    const now = audio.context.currentTime;
+    const at = Math.max(now + LATENCY_S - lateMs / 1000, now, audio.last);
+    audio.last = at;
+    if (hz > 0) {
+      audio.oscillator.frequency.setValueAtTime(hz, at);
+      audio.gate.gain.setTargetAtTime(LEVEL, at, RAMP_S);
+    } else {
+      audio.gate.gain.setTargetAtTime(0, at, RAMP_S);
+    }
+    qp6.audioTrace.push({ hz: hz, at: at });
+  }
+
+  // ------------------------------------------------------------ storage --
+
+  let shipped = null;  // name -> bytes of the shipped data
+
+  async function loadShipped() {
+    const names = await (await fetch('data/files.json')).json();
+    const files = await Promise.all(names.map(async (n) => {
+      const r = await fetch('data/' + n);
+      if (!r.ok) throw new Error('data/' + n + ': ' + r.status);
+      return [n, new Uint8Array(await r.arrayBuffer())];
+    }));
+    shipped = Object.fromEntries(files);
+  }
+
+  function syncfs(mod, populate) {
+    // one copy at a time per module
+    mod.qp6syncing = (mod.qp6syncing || Promise.resolve()).then(() => new Promise((resolve) => {
+      mod.FS.syncfs(populate, (err) => {
+        if (err) console.warn('storage: ' + err);
+        resolve();
+      });
+    }));
+    return mod.qp6syncing;
+  }
+
+  // Files written, renamed or removed in the player's directory make it
+  // dirty; the program's next call copies it into IndexedDB (see the
+  // backend's pump).
+  function watchStore(mod) {
+    const FS = mod.FS;
+    const inStore = (p) => typeof p === 'string' && (p === STORE || p.startsWith(STORE + '/'));
+    const close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = function (stream) {
+      if (stream && inStore(stream.path) && (stream.flags & 3) !== 0) mod.qp6dirty = true;
+      return close.apply(this, arguments);
+    };
+    FS.rename = function (from, to) {
+      if (inStore(FS.lookupPath(from, { parent: false }).path) || inStore(to)) mod.qp6dirty = true;
+      return rename.apply(this, arguments);
+    };
+    FS.unlink = function (path) {
+      if (inStore(FS.lookupPath(path, { parent: false }).path)) mod.qp6dirty = true;
+      return unlink.apply(this, arguments);
+    };
+  }
+
+  async function sync(mod) {
+    mod.qp6dirty = false;
+    await syncfs(mod, false);
+    listFiles();
+  }
+
+  function storeFiles(mod) {
+    try {
+      return mod.FS.readdir(STORE).filter((n) => n[0] !== '.' &&
+        mod.FS.isFile(mod.FS.stat(STORE + '/' + n).mode)).sort();
+    } catch (e) {
+      return [];
+    }
+  }
+
+  function currentModule() {
+    return top() || qp6.lastModule;
+  }
+
+  function listFiles() {
+    const mod = currentModule();
+    const list = document.getElementById('file-list');
+    if (!mod || !mod.qp6store) return;
+    list.textContent = '';
+    for (const name of storeFiles(mod)) {
+      const li = document.createElement('li');
+      const a = document.createElement('a');
+      a.href = '#';
+      a.textContent = name;
+      a.dataset.file = name;
+      a.addEventListener('click', (e) => { e.preventDefault(); download(name); });
+      li.appendChild(a);
+      list.appendChild(li);
+    }
+  }
+
+  function download(name) {
+    const mod = currentModule();
+    const bytes = mod.FS.readFile(STORE + '/' + name);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+  qp6.download = download;
+
+  document.getElementById('upload').addEventListener('change', async (e) => {
+    const mod = currentModule();
+    if (!mod || !mod.qp6store) return;
+    for (const file of e.target.files) {
+      if (!/\.(lev|pic)$/i.test(file.name)) {
+        statusLine.textContent = file.name + ': only .LEV and .PIC files belong here';
+        continue;
+      }
+      // one name per file whatever its case, as DOS sees it
+      const name = file.name.toUpperCase();
+      for (const old of storeFiles(mod))
+        if (old.toUpperCase() === name) mod.FS.unlink(STORE + '/' + old);
+      mod.FS.writeFile(STORE + '/' + name, new Uint8Array(await file.arrayBuffer()));
+      statusLine.textContent = name + ' uploaded';
+    }
+    e.target.value = '';
+    await sync(mod);
+    canvas.focus();
+  });
+
+  // ----------------------------------------------------------- programs --
+
+  const factories = {};
+
+  function factory(name) {
+    if (!factories[name]) {
+      factories[name] = new Promise((resolve, reject) => {
+        const s = document.createElement('script');
+        s.src = name + '.js';
+        s.onload = () => resolve(window['qp6_' + name]);
+        s.onerror = () => reject(new Error('cannot load ' + name + '.js'));
+        document.head.appendChild(s);
+      });
+    }
+    return factories[name];
+  }
+
+  function top() {
+    return qp6.running[qp6.running.length - 1] || null;
+  }
+
+  function writeFiles(FS, dir, files) {
+    for (const [name, bytes] of Object.entries(files)) FS.writeFile(dir + '/' + name, bytes);
+  }
+
+  function readDir(FS, dir) {
+    const out = {};
+    for (const n of FS.readdir(dir)) {
+      const p = dir + '/' + n;
+      if (n !== '.' && n !== '..' && FS.isFile(FS.stat(p).mode)) out[n] = FS.readFile(p);
+    }
+    return out;
+  }
+
+  // Starts a program and resolves to its exit status when it ends.
+  //   harness: {env, script, dir} runs it headless in a fresh directory
+  //   (dir: files to put there) on the virtual clock; otherwise it runs in
+  //   the player's directory in IndexedDB.
+  async function runProgram(name, args, harness) {
+    const make = await factory(name);
+    const host = { present, frequency, storageDirty: (m) => !!m.qp6dirty, sync, shell, title };
+    const mod = await make({
+      canvas: canvas,
+      qp6host: host,
+      print: (s) => console.log(name + ': ' + s),
+      printErr: (s) => console.warn(name + ': ' + s),
+      preRun: [(m) => {
+        const FS = m.FS;
+        FS.mkdir('/data');
+        writeFiles(FS, '/data', shipped);
+        if (harness) {
+          FS.mkdir('/run');
+          writeFiles(FS, '/run', harness.dir || {});
+          FS.mkdir('/harness');
+          FS.writeFile('/harness/script.txt', harness.script || '');
+          for (const [path, text] of Object.entries(harness.extra || {})) FS.writeFile(path, text);
+          Object.assign(m.ENV, harness.env);
+          FS.chdir('/run');
+          return;
+        }
+        m.qp6store = true;
+        FS.mkdirTree(STORE);
+        FS.mount(FS.filesystems.IDBFS, {}, STORE);
+        m.addRunDependency('qp6-storage');
+        syncfs(m, true).then(() => {
+          // the disk comes with the game's settings file
+          if (!storeFiles(m).some((n) => n.toUpperCase() === 'QUILPAP6.CFG'))
+            FS.writeFile(STORE + '/QUILPAP6.CFG', shipped['QUILPAP6.CFG']);
+          FS.chdir(STORE);
+          watchStore(m);
+          m.removeRunDependency('qp6-storage');
+        });
+      }],
+    });
+    qp6.running.push(mod);
+    listFiles();
+    try {
+      return await callMain(mod, name, args);
+    } finally {
+      if (harness && harness.collect) harness.collect(mod);
+      qp6.running.pop();
+      qp6.lastModule = mod;
+      if (mod.qp6store && mod.qp6dirty) await sync(mod);
+    }
+  }
+
+  function callMain(mod, name, args) {
+    const all = ['./' + name].concat(args);
+    const argv = mod._malloc(4 * (all.length + 1));
+    all.forEach((s, i) => {
+      const n = mod.lengthBytesUTF8(s) + 1;
+      const p = mod._malloc(n);
+      mod.stringToUTF8(s, p, n);
+      mod.HEAP32[(argv >> 2) + i] = p;
+    });
+    mod.HEAP32[(argv >> 2) + all.length] = 0;
+    return mod.ccall('main', 'number', ['number', 'number'], [all.length, argv], { async: true });
+  }
+
+  function title(mod, text) {
+    document.title = text + ' - The Quill Papers 6';
+  }
+
+  // SHELL from a program: the page's own programs, by name without regard
+  // to case; the rest of the line is the program's arguments.
+  async function shell(mod, command) {
+    const words = command.trim().split(/ +/);
+    const name = words[0].toLowerCase();
+    if (!(name in PROGRAMS)) return 0;
+    if (audio.gate) audio.gate.gain.setTargetAtTime(0, audio.context.currentTime, RAMP_S);
+    if (!mod.qp6store) {
+      // a harness run: the child works in a copy of the parent's directory,
+      // with its own script if QP6_SHELL_SCRIPT names one, and what it
+      // leaves comes back
+      const env = Object.assign({}, mod.ENV);
+      delete env.QP6_TRACE;
+      delete env.QP6_SCRIPT;
+      delete env.QP6_SHELL_SCRIPT;
+      let script = '';
+      if (mod.ENV.QP6_SHELL_SCRIPT) {
+        script = mod.FS.readFile(mod.ENV.QP6_SHELL_SCRIPT, { encoding: 'utf8' });
+        env.QP6_SCRIPT = '/harness/script.txt';
+      }
+      const dir = readDir(mod.FS, '/run');
+      const child = await runChildHarness(name, words.slice(1), { env, script, dir });
+      for (const n of Object.keys(dir)) if (!(n in child)) mod.FS.unlink('/run/' + n);
+      writeFiles(mod.FS, '/run', child);
+      return 1;
+    }
+    await runProgram(name, words.slice(1), null);
+    await syncfs(mod, true);  // what the other program saved
+    listFiles();
+    return 1;
+  }
+
+  async function runChildHarness(name, args, harness) {
+    let files = {};
+    await runProgram(name, args, Object.assign({}, harness, {
+      collect: (m) => { files = readDir(m.FS, '/run'); },
+    }));
+    return files;
+  }
+
+  // ------------------------------------------------------ player's page --
+
+  const buttons = document.querySelectorAll('#programs button');
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = !text;
+  }
+
+  let switching = Promise.resolve();
+
+  // Ends whatever runs (as closing the window would) and starts the chosen
+  // program.
+  function choose(name) {
+    switching = switching.then(async () => {
+      while (top()) {
+        const running = qp6.running.slice();
+        for (const m of running) m._qp6_quit();
+        await qp6.ended;
+      }
+      start(name);
+    });
+    return switching;
+  }
+  for (const b of buttons) b.addEventListener('click', () => choose(b.dataset.program));
+
+  function start(name) {
+    qp6.program = name;
+    qp6.state = 'running';
+    for (const b of buttons) b.classList.toggle('active', b.dataset.program === name);
+    showMessage('');
+    canvas.focus();
+    qp6.ended = runProgram(name, [], null).then((status) => {
+      qp6.state = 'ended';
+      qp6.exitStatus = status;
+      showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
+      listFiles();
+    }, (err) => {
+      qp6.state = 'ended';
+      console.error(err);
+      showMessage(PROGRAMS[name] + ' stopped: ' + err);
+    });
+    return qp6.ended;
+  }
+
+  // ------------------------------------------------------ harness mode --
+
+  async function fetchText(url) {
+    const r = await fetch(url);
+    if (!r.ok) throw new Error(url + ': ' + r.status);
+    return r.text();
+  }
+
+  function base64(bytes) {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+
+  async function runHarness() {
+    const name = params.get('program') || 'quilpap6';
+    const args = (params.get('args') || '').split(' ').filter((a) => a);
+    const env = {
+      QP6_DISPLAY: 'headless',
+      QP6_SCRIPT: '/harness/script.txt',
+      QP6_TRACE: '/harness/trace.txt',
+      QP6_SNAPSHOTS: '/harness/snaps',
+    };
+    const settings = { clock: 'QP6_CLOCK', idle_limit: 'QP6_IDLE_LIMIT',
+      step_delay: 'QP6_STEP_DELAY', no_mouse: 'QP6_NO_MOUSE' };
+    for (const [p, e] of Object.entries(settings)) if (params.has(p)) env[e] = params.get(p);
+    const script = await fetchText(params.get('script'));
+    const extra = {};
+    if (params.has('shell_script')) {
+      env.QP6_SHELL_SCRIPT = '/harness/shell_script.txt';
+      extra[env.QP6_SHELL_SCRIPT] = await fetchText(params.get('shell_script'));
+    }
+    const dir = Object.assign({}, shipped);
+    statusLine.textContent = 'harness: running ' + PROGRAMS[name];
+    qp6.state = 'running';
+    const started = performance.now();
+    const status = await runProgram(name, args, { env, script, dir, extra })
+      .catch((e) => { console.error(e); return -1; });
+    const elapsed = performance.now() - started;
+    const mod = qp6.lastModule;
+    const FS = mod.FS;
+    const snapshots = {};
+    try {
+      for (const n of FS.readdir('/harness/snaps'))
+        if (n !== '.' && n !== '..') snapshots[n] = base64(FS.readFile('/harness/snaps/' + n));
+    } catch (e) { /* no snapshot */ }
+    const files = {};
+    for (const [n, bytes] of Object.entries(readDir(FS, '/run'))) files[n] = base64(bytes);
+    let trace = '';
+    try { trace = FS.readFile('/harness/trace.txt', { encoding: 'utf8' }); } catch (e) { /* none */ }
+    qp6.harness = { status, elapsedMs: elapsed, trace, snapshots, files };
+    qp6.state = 'done';
+    statusLine.textContent = 'harness: ' + PROGRAMS[name] + ' ended with status ' + status +
+      ' after ' + elapsed.toFixed(0) + ' ms';
+    showFinal(snapshots);
+  }
+
+  // The final snapshot on the canvas, so a person sees where the run ended.
+  function showFinal(snapshots) {
+    if (snapshots['final.png']) {
+      const img = new Image();
+      img.onload = () => {
+        source.width = img.width;
+        source.height = img.height;
+        sourceContext.drawImage(img, 0, 0);
+        layout();
+      };
+      img.src = 'data:image/png;base64,' + snapshots['final.png'];
+    } else if (snapshots['final.txt']) {
+      showMessage(atob(snapshots['final.txt']));
+      message.style.whiteSpace = 'pre';
+      message.style.fontFamily = 'monospace';
+    }
+  }
+
+  // -------------------------------------------------------------- start --
+
+  async function main() {
+    layout();
+    await loadShipped();
+    if (params.has('script')) {
+      await runHarness();
+      return;
+    }
+    const first = params.get('program');
+    start(first in PROGRAMS && first !== 'setup' ? first : 'quilpap6');
+  }
+
+  main().catch((e) => {
+    console.error(e);
+    showMessage('The page could not start: ' + e);
+  });
+})();
