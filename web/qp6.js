@@ -90,6 +90,12 @@
     return { width: d.width, height: d.height, rgba: Array.from(d.data) };
   };
 
+  // The running program's screen as text (a snapshot's NAME.txt).
+  qp6.screenText = function () {
+    const mod = top();
+    return mod ? mod.UTF8ToString(mod._qp6_screen_text()) : '';
+  };
+
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', () => { layout(); canvas.focus(); });
 

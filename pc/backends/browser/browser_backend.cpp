@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "pc/backends/browser/browser.h"
+#include "pc/core.h"
 #include "pc/backends/browser/browser_frame.h"
 #include "pc/backends/browser/browser_host.h"
 #include "pc/backends/browser/browser_keys.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr double blink_half_period_ms = 16 * 1000.0 / 70;
 constexpr double frame_interval_ms = 1000.0 / 60;
 constexpr const char* canvas_target = "#screen";
+// A program that runs without waiting (a loop reading a held button) still
+// hands the browser its turn this often, so input keeps arriving.
+constexpr double longest_run_ms = 10;
 
 struct PageState {
     bool dirty = true;  // something may have changed that is not on the canvas yet
@@ -79,6 +83,10 @@ class BrowserBackend : public Backend {
         // before the program shows that it is done.
         if (browser::host_storage_dirty()) browser::host_sync();
         present_if_changed();
+        if (now_ms() - last_yield_ms_ > longest_run_ms) {
+            browser::host_idle(0);
+            last_yield_ms_ = now_ms();
+        }
     }
 
     void idle(double max_ms) override {
@@ -87,6 +95,7 @@ class BrowserBackend : public Backend {
         if (state_.dirty)
             wait = std::min(wait, state_.last_present_ms + frame_interval_ms - now_ms());
         browser::host_idle(std::max(wait, 0.0));
+        last_yield_ms_ = now_ms();
     }
 
     void speaker_frequency(double hz) override {
@@ -171,6 +180,7 @@ class BrowserBackend : public Backend {
     Frame shown_;
     std::vector<std::uint32_t> rgba_;
     bool first_ = true;
+    double last_yield_ms_ = 0;
 };
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
@@ -209,6 +219,26 @@ bool run_page_program(const std::string& command) {
 }
 
 }  // namespace pc::detail
+
+// The screen's text as a snapshot's NAME.txt has it (text mode: 25 lines of
+// 80 characters; graphics: the 40 x 25 grid), for the page's tests. Reads
+// screen memory only: safe while the program sleeps.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_screen_text() {
+    static std::string text;
+    const pc::core::Video& v = pc::core::video();
+    text.clear();
+    const bool graphics = v.mode == pc::Mode::graphics320x200;
+    const int columns = graphics ? 40 : 80;
+    for (int r = 0; r < 25; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const size_t at = static_cast<size_t>(r * columns + c);
+            const std::uint8_t code = graphics ? v.grid_chars[at] : v.text[at].code;
+            text += code ? pc::core::cp437_to_utf8(code) : " ";
+        }
+        text += '\n';
+    }
+    return text.c_str();
+}
 
 // The page ends the program as closing the window does (another program
 // chosen, the tab closed).
