@@ -100,3 +100,81 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await s.waitForPicture(page, native.snap('moved.png'));
   await context.close();
 });
+
+// Presses keys one by one, giving the program a moment for each.
+async function keys(page, list) {
+  for (const k of list) {
+    await page.keyboard.press(k);
+    await page.waitForTimeout(80);
+  }
+}
+
+async function downloadBytes(page, name) {
+  await page.locator('#files summary').click();
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.locator('#file-list a[data-file="' + name + '"]').click(),
+  ]);
+  return fs.readFileSync(await download.path());
+}
+
+test('the player\'s files: upload, a level saved in TILEPLAN survives a reload and plays in the game, download', async () => {
+  const editorKeys = ['L', 'S', 'T', 'A', 'R', 'T', 'Enter', 'Escape', 'S', 'W', 'E', 'B', 'Enter', 'E'];
+  const native = s.runNative('tileplan', [
+    'key L', 'polls 1', 'type START', 'key Enter', 'wait 500', 'key Esc', 'polls 1', 'key S',
+    'polls 1', 'type WEB', 'key Enter', 'wait 500', 'key E', '',
+  ].join('\n'), { files: { 'START.LEV': startLevel } });
+  const saved = native.file('WEB.LEV');
+  const game = s.runNative('quilpap6', [
+    'polls 1', 'key u', 'polls 1', 'type WEB', 'key Enter', 'wait 3000', 'snap level',
+    'key Right', 'wait 1500', 'snap moved', 'quit', '',
+  ].join('\n'), { files: { 'START.LEV': startLevel, 'WEB.LEV': saved } });
+
+  const { context, page } = await s.openPage(browser, server.url);
+  await s.waitForText(page, 'Play Quill Papers 6');
+  await page.setInputFiles('#upload', { name: 'start.lev', mimeType: 'application/octet-stream',
+    buffer: Buffer.from(startLevel) });
+  await page.locator('#file-list a[data-file="START.LEV"]').waitFor({ state: 'attached' });
+
+  await page.locator('button[data-program="tileplan"]').click();
+  await s.waitForText(page, 'Choose an option:');
+  assert.match(await page.evaluate(() => qp6.screenText()), /START {3}\.LEV/);
+  await page.locator('#screen').focus();
+  await keys(page, editorKeys.slice(0, 7));
+  await s.waitFor(page, () => qp6.screenText().startsWith('  '), null);  // the editing screen
+  await page.waitForTimeout(300);
+  await keys(page, editorKeys.slice(7));
+  await s.waitFor(page, () => qp6.state === 'ended', null);
+  assert.ok((await downloadBytes(page, 'WEB.LEV')).equals(saved),
+    'the download is what TILEPLAN wrote (as the native TILEPLAN writes it)');
+
+  await page.reload();
+  await s.waitForText(page, 'Play Quill Papers 6');
+  await page.locator('#screen').focus();
+  await keys(page, ['u']);
+  await s.waitForText(page, 'WEB     .LEV');
+  assert.match(await page.evaluate(() => qp6.screenText()), /START {3}\.LEV/, 'the upload is listed');
+  await keys(page, ['W', 'E', 'B', 'Enter']);
+  await s.waitForPicture(page, game.snap('level.png'));
+  await keys(page, ['ArrowRight']);
+  await s.waitForPicture(page, game.snap('moved.png'));
+  await context.close();
+});
+
+test('Run Setup runs SETUP in the page, and the game comes back with its new settings file', async () => {
+  const { context, page } = await s.openPage(browser, server.url);
+  await s.waitForText(page, 'Play Quill Papers 6');
+  await page.locator('#screen').focus();
+  await keys(page, ['r']);
+  await s.waitForText(page, 'THE QUILL PAPERS 6 - SETUP');
+  await keys(page, ['n', 'n']);
+  await s.waitForText(page, 'Settings saved to QUILPAP6.CFG.');
+  await keys(page, ['x']);
+  await s.waitForText(page, 'Play Quill Papers 6');
+  assert.equal((await downloadBytes(page, 'QUILPAP6.CFG')).toString(), '2\r\n0\r\n');
+  await page.reload();
+  await s.waitForText(page, 'Play Quill Papers 6');
+  assert.equal((await downloadBytes(page, 'QUILPAP6.CFG')).toString(), '2\r\n0\r\n',
+    'the settings survive a reload');
+  await context.close();
+});
