@@ -116,7 +116,7 @@
   // is a change of frequency and an envelope of a millisecond or two, so no
   // change clicks. Changes are scheduled a little ahead, at the moment the
   // speaker model meant them.
-  const LATENCY_S = 0.03, LEVEL = 0.3, RAMP_S = 0.0015;
+  const LATENCY_S = 0.04, LEVEL = 0.3, RAMP_S = 0.0015;
   const audio = { context: null, oscillator: null, gate: null, master: null, last: 0 };
   const volumeInput = document.getElementById('volume');
   const muteInput = document.getElementById('mute');

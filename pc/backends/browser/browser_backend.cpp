@@ -28,6 +28,12 @@ constexpr const char* canvas_target = "#screen";
 // A program that runs without waiting (a loop reading a held button) still
 // hands the browser its turn this often, so input keeps arriving.
 constexpr double longest_run_ms = 10;
+// A program that has only waited for half a second (at a menu, a prompt)
+// is woken at most this often; the page's audio plays this far behind the
+// program, so a note it starts late still sounds at its own moment, and an
+// input event wakes it at once.
+constexpr double quiet_after_ms = 500;
+constexpr double quiet_wake_ms = 35;
 
 struct PageState {
     bool dirty = true;  // something may have changed that is not on the canvas yet
@@ -39,6 +45,8 @@ struct PageState {
     bool content_due = false;
     int buttons = 0;         // mouse buttons held: bit 0 left, bit 1 right
     bool suspended = false;  // another program of the page runs (SHELL)
+    bool busy = true;             // input or a new frame since the last idle()
+    double quiet_since_ms = 0;    // the program has only waited since then
 };
 
 bool same_pointer(const PointerView& a, const PointerView& b) {
@@ -48,9 +56,12 @@ bool same_pointer(const PointerView& a, const PointerView& b) {
 class BrowserBackend;
 BrowserBackend* active_backend = nullptr;
 
+void note_input();
+
 // Every key of the page reaches the program through here.
 void deliver_key(const std::string& code) {
     push_key(code);
+    note_input();
     browser::host_wake();
 }
 
@@ -91,7 +102,13 @@ class BrowserBackend : public Backend {
 
     void idle(double max_ms) override {
         if (max_ms <= 0) return;
+        const double now = now_ms();
+        if (state_.busy) {
+            state_.busy = false;
+            state_.quiet_since_ms = now;
+        }
         double wait = max_ms;
+        if (now - state_.quiet_since_ms > quiet_after_ms) wait = std::max(wait, quiet_wake_ms);
         if (state_.dirty)
             wait = std::min(wait, state_.last_present_ms + frame_interval_ms - now_ms());
         browser::host_idle(std::max(wait, 0.0));
@@ -103,6 +120,7 @@ class BrowserBackend : public Backend {
     }
 
     bool suspended() const { return state_.suspended; }
+    void note_input() { state_.busy = true; }
 
     void set_suspended(bool on) {
         state_.suspended = on;
@@ -129,6 +147,7 @@ class BrowserBackend : public Backend {
         const double fx = std::clamp((e.clientX - r[0]) / r[2], 0.0, 1.0);
         const double fy = std::clamp((e.clientY - r[1]) / r[3], 0.0, 1.0);
         host_mouse(fx, fy, state_.buttons);
+        state_.busy = true;
         browser::host_wake();
     }
 
@@ -143,7 +162,7 @@ class BrowserBackend : public Backend {
         // a screen with nothing blinking looks the same in both phases: once
         // seen, its phase changes need no new frame
         const bool blink_matters = blink != state_.blink_on && g != state_.steady_generation;
-        if (content) state_.content_due = true;
+        if (content) state_.content_due = state_.busy = true;
         if (content || blink_matters) {
             state_.generation = g;
             state_.pointer = p;
@@ -182,6 +201,10 @@ class BrowserBackend : public Backend {
     bool first_ = true;
     double last_yield_ms_ = 0;
 };
+
+void note_input() {
+    if (active_backend) active_backend->note_input();
+}
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
     if (!active_backend || active_backend->suspended()) return EM_FALSE;
