@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and
-# end-to-end tests, the same tests under ASan and UBSan, and a short run of
-# each fuzzer.
+# end-to-end tests, the same tests under ASan and UBSan, a short run of
+# each fuzzer, and the browser page's tests in chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
@@ -17,3 +17,5 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 scripts/fuzz-short.sh
+
+scripts/test-web.sh

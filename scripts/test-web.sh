@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The browser tests: installs what is missing (emscripten, chromium, the
+# test driver from npm as pinned in tests/web/package-lock.json; never a
+# browser download), builds the page, and runs tests/web in Debian's
+# chromium against the page served on 127.0.0.1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --web
+scripts/build-web.sh
+cd tests/web
+# playwright-core downloads no browser; the tests use /usr/bin/chromium
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+node --test --test-reporter=spec page.test.js
