@@ -81,9 +81,9 @@ inline const std::vector<Paragraph> instructions_3 = {
     },
     {
         "Keys: R or Delete gives up the level you are in and costs you a life. S turns",
-        "the sound effects on or off, M the music (played on the PC speaker only); as",
-        "the speaker plays only one of them, S also stops the music and M the effects.",
-        "Q or Escape quits to the main menu and ends the game you are playing.",
+        "the sound effects on or off and M the music (played on the PC speaker only);",
+        "each key also switches the other off, so that after it at most one of them",
+        "plays. Q or Escape quits to the main menu and ends the game you are playing.",
     },
     {
         "If you get stuck, or have a question about the game, write to us by e-mail",
