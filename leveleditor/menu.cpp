@@ -159,10 +159,6 @@ void menu(EditorState& state) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Writes the level under the typed name; false when the save failed and the
 // error was shown. Written whole beside the old file and then put in its
 // place, so a failed save leaves the old file as it was.

@@ -201,7 +201,8 @@ int replace_file(const std::string& path, const std::string& bytes) {
     const fs::path target_path(target);
     const std::string file_name = target_path.filename().string();
     if (file_name.empty() || file_name == "." || file_name == "..") return EISDIR;
-    const std::string dir = target_path.has_parent_path() ? target_path.parent_path().string() : ".";
+    const std::string dir =
+        target_path.has_parent_path() ? target_path.parent_path().string() : ".";
     const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd < 0) return errno;
     remove_abandoned_temporaries(dir_fd);

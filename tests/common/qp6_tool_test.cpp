@@ -220,8 +220,9 @@ TEST_F(Qp6Tool, OutputsAreReplacedWholeOrWrittenThroughNeverClobbered) {
     // Read-only (no owner write bit) is refused, for root too.
     write("ro.txt", "old");
     ::chmod("ro.txt", 0444);
-    EXPECT_EQ(tool_error(unpack_map, {"MAP.QP6", "ro.txt"}).rfind("ro.txt: cannot write the file", 0),
-              0u);
+    EXPECT_EQ(
+        tool_error(unpack_map, {"MAP.QP6", "ro.txt"}).rfind("ro.txt: cannot write the file", 0),
+        0u);
     EXPECT_EQ(read("ro.txt"), "old");
     // A link is written through to its target; a link to a device writes to
     // the device.

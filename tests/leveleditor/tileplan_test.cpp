@@ -76,8 +76,7 @@ std::string save_as(const std::string& name) {
     return key("S") + typed(name) + "wait 30\n";
 }
 
-HarnessResult run_tileplan(const std::string& script,
-                           std::map<std::string, std::string> files = {},
+HarnessResult run_tileplan(const std::string& script, std::map<std::string, std::string> files = {},
                            std::map<std::string, unsigned> modes = {}) {
     HarnessRun run;
     run.program = qp6test::program_path("tileplan");
@@ -508,11 +507,11 @@ TEST(Tileplan, AFailedSaveGoesBackWithTheLevelKeptAndUnsaved) {
     // From the editing screen, into a read-only file: the message, a key,
     // and the editing screen again with the new brick; the level is still
     // unsaved, so leaving asks; then a good name saves it.
-    HarnessResult r = run_tileplan(
-        key("D") + at_cell(2, 1) + click + save_as("LOCKED") + snap("error") + key("Enter") +
-            snap("back") + key("Esc") + key("E") + snap("ask") + key("N") + save_as("GOOD") +
-            key("E"),
-        {{"LOCKED.LEV", "kept\r\n"}}, {{"LOCKED.LEV", 0444}});
+    HarnessResult r =
+        run_tileplan(key("D") + at_cell(2, 1) + click + save_as("LOCKED") + snap("error") +
+                         key("Enter") + snap("back") + key("Esc") + key("E") + snap("ask") +
+                         key("N") + save_as("GOOD") + key("E"),
+                     {{"LOCKED.LEV", "kept\r\n"}}, {{"LOCKED.LEV", 0444}});
     EXPECT_EQ(r.exit_status, 0) << "a saved level leaves without a question";
     EXPECT_TRUE(shows(r.snap_text("error"), "ERROR: Error number 70 "));
     EXPECT_TRUE(shows(r.snap_text("error"), "The level was not saved. Press a key..."));
@@ -530,11 +529,13 @@ TEST(Tileplan, SaveNamesThatCannotBeSavedAreAnsweredAndTheMenuComesBack) {
         std::string error;
     };
     const Case cases[] = {
-        {"", " 64 "},          // would be the hidden ".LEV"
-        {"...", " 64 "},       {"C:", " 64 "},    {"LEVELS\\", " 64 "},
-        {"A:LEVEL", " 71 "},   // no disk in drive A
+        {"", " 64 "},  // would be the hidden ".LEV"
+        {"...", " 64 "},
+        {"C:", " 64 "},
+        {"LEVELS\\", " 64 "},
+        {"A:LEVEL", " 71 "},  // no disk in drive A
         {"NODIR\\LEVEL", " 76 "},
-        {"BLOCKED", " 75 "},   // a directory of that name is there
+        {"BLOCKED", " 75 "},  // a directory of that name is there
     };
     for (const Case& c : cases) {
         HarnessResult r =
@@ -553,9 +554,9 @@ TEST(Tileplan, SaveNamesThatCannotBeSavedAreAnsweredAndTheMenuComesBack) {
 
 TEST(Tileplan, UserArtNamesThatWouldNotReloadAreRefused) {
     HarnessResult r = run_tileplan(
-        key("P") + key("C") + typed("0") + typed("A,B") + snap("comma") + key("Enter") +
-            key("C") + typed("1") + typed("\"Q") + snap("quote") + key("Enter") + key("C") +
-            typed("2") + typed("Q\"UOTE") + snap("page") + key("E") + save_as("ART") + key("E"),
+        key("P") + key("C") + typed("0") + typed("A,B") + snap("comma") + key("Enter") + key("C") +
+            typed("1") + typed("\"Q") + snap("quote") + key("Enter") + key("C") + typed("2") +
+            typed("Q\"UOTE") + snap("page") + key("E") + save_as("ART") + key("E"),
         {});
     ASSERT_EQ(r.exit_status, 0) << r.stdout_text;
     for (const char* snapshot : {"comma", "quote"}) {

@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "pc/dos/replace_file.h"
-
 #include "tests/pc/pc_fixture.h"
 
 namespace {
@@ -362,7 +361,8 @@ TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
     EXPECT_TRUE(fs::is_symlink("dangling.lev"));
     EXPECT_EQ(read("store/later.lev"), "made\r\n");
     EXPECT_EQ(read(longest), "long\r\n");
-    EXPECT_EQ(names_here(), (std::vector<std::string>{"dangling.lev", "link.lev", longest, "store"}));
+    EXPECT_EQ(names_here(),
+              (std::vector<std::string>{"dangling.lev", "link.lev", longest, "store"}));
     std::vector<std::string> stored;
     for (const auto& e : fs::directory_iterator("store"))
         stored.push_back(e.path().filename().string());
@@ -393,7 +393,8 @@ TEST_F(Files, ASaveKilledHalfwayLeavesNoTemporaryAfterTheNextSave) {
     const std::string stale = ".qp6~" + std::to_string(gone) + "~a1b2c3";
     const std::string running = ".qp6~1~a1b2c3";  // process 1 runs
     write(stale, "half");
-    for (const std::string& kept : {running, std::string(".qp6~notes"), std::string("qp6~9~a1b2c3")})
+    for (const std::string& kept :
+         {running, std::string(".qp6~notes"), std::string("qp6~9~a1b2c3")})
         write(kept, "mine");
     run_program([] { EXPECT_TRUE(pc::write_file_atomic("LEVEL.LEV", {"saved"})); });
     EXPECT_EQ(read("level.lev"), "saved\r\n");
@@ -426,12 +427,22 @@ TEST_F(Files, NamesThatNameNoFileOrLeaveTheDirectory) {
         bool here;
     };
     const Case cases[] = {
-        {"", true, false},          {".", true, false},        {"...", true, true},
-        {"C:", true, false},        {"LEVELS\\", true, false}, {"a:", true, false},
-        {"TREE", false, true},      {"c:TREE.PIC", false, true}, {".x", false, true},
-        {"..x.PIC", false, true},   {"../x.pic", false, false}, {"..\\x.pic", false, false},
-        {"/etc/passwd", false, false}, {"C:\\etc\\passwd", false, false},
-        {"A:TREE.PIC", false, false}, {"..", true, false},
+        {"", true, false},
+        {".", true, false},
+        {"...", true, true},
+        {"C:", true, false},
+        {"LEVELS\\", true, false},
+        {"a:", true, false},
+        {"TREE", false, true},
+        {"c:TREE.PIC", false, true},
+        {".x", false, true},
+        {"..x.PIC", false, true},
+        {"../x.pic", false, false},
+        {"..\\x.pic", false, false},
+        {"/etc/passwd", false, false},
+        {"C:\\etc\\passwd", false, false},
+        {"A:TREE.PIC", false, false},
+        {"..", true, false},
     };
     run_program([&] {
         for (const auto& c : cases) {
@@ -521,8 +532,8 @@ class Shell : public Files {
     }
     void place_beside(const std::string& script) {
         std::ofstream(beside_, std::ios::binary) << script;
-        fs::permissions(beside_, fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::group_exec);
+        fs::permissions(beside_,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     }
     std::string upper_name() const {
         std::string n = name_;

@@ -87,7 +87,8 @@ TEST(Setup, TheMenuRunsTheShippedSetupNeverOneInTheLevelFolder) {
     // one beside the game runs, and it alone writes the file.
     shelltest::GameRun g;
     for (const char* decoy : {"setup", "SETUP"}) {
-        g.files[decoy] = "#!/bin/sh\necho ran > DECOY.TXT\nprintf '2\\r\\n0\\r\\n' > QUILPAP6.CFG\n";
+        g.files[decoy] =
+            "#!/bin/sh\necho ran > DECOY.TXT\nprintf '2\\r\\n0\\r\\n' > QUILPAP6.CFG\n";
         g.modes[decoy] = 0755;
     }
     g.files["child.txt"] = "polls 1\nkey n\nkey y\nkey x\n";

@@ -178,8 +178,8 @@ TEST(UserLevel, UserArtNamedOutsideTheLevelsDirectoryIsAMissingPicture) {
     // none is opened. The same picture named plainly is shown.
     const std::string red_beside = "RED.PIC";
     for (const std::string name :
-         {"../OUTSIDE.PIC", "..\\OUTSIDE.PIC", "/etc/passwd", "C:\\etc\\passwd",
-          "c:../OUTSIDE.PIC", "A:RED.PIC", "SUB/RED.PIC"}) {
+         {"../OUTSIDE.PIC", "..\\OUTSIDE.PIC", "/etc/passwd", "C:\\etc\\passwd", "c:../OUTSIDE.PIC",
+          "A:RED.PIC", "SUB/RED.PIC"}) {
         auto files = game_files(plain_map());
         PlainRows rows = exit_beside_start_level();
         rows[5][4] = static_cast<char>(200);

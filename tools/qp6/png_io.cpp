@@ -37,8 +37,8 @@ Rgb8 default_colour(int index) {
 void png_warned(png_structp, png_const_charp) {}
 
 void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
-                                                            length);
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
 }
 
 // Without a function of its own libpng would flush the buffer as a FILE.
