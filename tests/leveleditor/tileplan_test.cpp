@@ -552,6 +552,18 @@ TEST(Tileplan, SaveNamesThatCannotBeSavedAreAnsweredAndTheMenuComesBack) {
     }
 }
 
+TEST(Tileplan, TheLongestNameSavesAndLoadsBack) {
+    const std::string longest(251, 'n');  // with ".LEV", the 255 a name may have
+    HarnessResult r = run_tileplan(key("D") + at_cell(4, 3) + click + save_as(longest) +
+                                   key("Esc") + key("N") + key("Esc") + key("L") + typed(longest) +
+                                   snap("loaded") + key("Esc") + key("E"));
+    EXPECT_EQ(r.exit_status, 0);
+    auto lines = file_lines(r, longest + ".LEV");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[2], "#  #               #");
+    EXPECT_EQ(picture(r, "loaded").base(4, 3), brick_colour);
+}
+
 TEST(Tileplan, UserArtNamesThatWouldNotReloadAreRefused) {
     HarnessResult r = run_tileplan(
         key("P") + key("C") + typed("0") + typed("A,B") + snap("comma") + key("Enter") + key("C") +
