@@ -1,6 +1,7 @@
 # Turns one scdoc page into a compressed manual page (cmake -P): puts in the
 # version and the shared sections, then runs scdoc and gzip. Dated by EPOCH
 # so the page is the same on every build.
+cmake_minimum_required(VERSION 3.25)
 file(READ "${SRC}" text)
 file(READ "${FRAGMENTS}/platform-options.scd" platform_options)
 file(READ "${FRAGMENTS}/harness.scd" harness)

@@ -23,6 +23,8 @@ deb="$(cd build && cpack -G DEB 2>&1 | sed -n 's/^CPack: - package: \(.*\.deb\) 
 [ -f "$deb" ] || fail "cpack built no package"
 say "built $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 say "Depends: $(dpkg-deb -f "$deb" Depends)"
+version="$(dpkg-deb -f "$deb" Version)"
+upstream="${version%-*}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/qp6-package.XXXXXX")"
 installed=0
@@ -75,8 +77,11 @@ while read -r page; do
   file="$root$page"
   # A dpkg configured to leave out manual pages (minimal images) installs none.
   [ -e "$file" ] || file="$work/unpacked$page"
-  MANWIDTH=80 man --warnings -l "$file" >/dev/null 2>"$work/man.err" || fail "man -l $page failed"
+  MANWIDTH=80 man --warnings -l "$file" >"$work/man.txt" 2>"$work/man.err" || fail "man -l $page failed"
   [ -s "$work/man.err" ] && { cat "$work/man.err" >&2; fail "man warns about $page"; }
+  # The version is put in at build time, with the shared sections.
+  tail -n 1 "$work/man.txt" | grep -q "The Quill Papers 6 $upstream " || fail "$page is not of version $upstream"
+  grep -q '@[A-Z_]*@' "$work/man.txt" && fail "$page holds an unfilled placeholder"
   pages=$((pages + 1))
 done < <(dpkg-deb -c "$deb" | awk '{print $6}' | sed -n 's|^\./\(usr/share/man/.*\.gz\)$|/\1|p')
 [ "$pages" -ge 6 ] || fail "only $pages manual pages in the package"
@@ -85,6 +90,7 @@ say "$pages manual pages read without warnings"
 desktop-file-validate "$root/usr/share/applications/quilpap6.desktop" || fail "desktop entry not valid"
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 [ -f "${metainfo[0]}" ] || fail "no AppStream metadata"
+grep -q "<release version=\"$upstream\"" "${metainfo[0]}" || fail "the AppStream release is not $upstream"
 # --no-net: the screenshots and the home page are not fetched.
 appstreamcli validate --no-net "${metainfo[@]}" >"$work/appstream.txt" 2>&1 ||
   { cat "$work/appstream.txt" >&2; fail "AppStream metadata not valid"; }
