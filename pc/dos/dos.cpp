@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "pc/core.h"
-#include "pc/dosname.h"
+#include "pc/dos/dosname.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // The platform options and where they come from (see options.h).
-#include "pc/options.h"
+#include "pc/machine/options.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "pc/core.h"
-#include "pc/cp437.h"
+#include "pc/video/cp437.h"
 
 namespace pc::core {
 

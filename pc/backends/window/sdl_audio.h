@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "pc/audio_wave.h"
+#include "pc/speaker/audio_wave.h"
 
 namespace pc::sdl {
 

@@ -1,6 +1,6 @@
 // The lateness of the change being output, handed from the speaker model to
 // the audio backend on the program's thread.
-#include "pc/audio_timing.h"
+#include "pc/speaker/audio_timing.h"
 
 namespace pc::audio {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/cp437.h"
+#include "pc/video/cp437.h"
 
 namespace {
 

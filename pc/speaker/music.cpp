@@ -1,6 +1,6 @@
 // The music notation subset: parsing strings into notes of the equal-tempered
 // scale at tempo 120.
-#include "pc/music.h"
+#include "pc/speaker/music.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // The keyboard mapping of the window backend.
-#include "pc/sdl_keys.h"
+#include "pc/backends/window/sdl_keys.h"
 
 namespace pc::sdl {
 

@@ -1,5 +1,5 @@
 // Recording a window session as a harness script.
-#include "pc/record.h"
+#include "pc/harness/record.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/music.h"
+#include "pc/speaker/music.h"
 #include "pc/pc.h"
 
 namespace pc::speaker {

@@ -1,6 +1,6 @@
 // The speaker model: the note queue on a clock passed in, tones that pause it,
 // and the queue-low event's three states.
-#include "pc/speaker_model.h"
+#include "pc/speaker/speaker_model.h"
 
 #include <algorithm>
 #include <cmath>

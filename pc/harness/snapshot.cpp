@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "pc/core.h"
-#include "pc/cp437.h"
+#include "pc/video/cp437.h"
 
 namespace pc {
 

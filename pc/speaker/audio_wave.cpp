@@ -1,5 +1,5 @@
 // Square-wave rendering and the timed frequency schedule of the speaker.
-#include "pc/audio_wave.h"
+#include "pc/speaker/audio_wave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "pc/core.h"
-#include "pc/options.h"
+#include "pc/machine/options.h"
 
 namespace pc {
 
@@ -38,40 +38,20 @@ static double steady_ms() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool idle_limit_reached() {
-    const Machine& m = machine();
-    if (!m.options.headless || !m.running) return false;
-    const Script& s = m.script;
-    // A script that is used up, or that waits for keyboard reads the program
-    // no longer makes, leaves the program idling: the limit ends it.
-    if (!s.used_up() && !s.waiting_polls) return false;
-    // A last `wait` is part of the script: the idle time starts when it ends.
-    const double idle_since = std::max(s.last_progress_ms, s.resume_at_ms);
-    return m.virtual_ms - idle_since >= m.options.idle_limit_s * 1000.0;
-}
-
 void script_point() {
     Machine& m = machine();
     if (m.have_script && m.running) run_due_script_lines();
 }
 
-void check_idle_limit() {
-    if (idle_limit_reached()) throw ProgramEnd{3};
-}
-
 void advance_for_poll() {
     Machine& m = machine();
-    if (m.options.headless) {
-        m.virtual_ms += 1;
-        check_idle_limit();
-    }
+    if (m.options.headless) headless_poll();
 }
 
 void idle_wait(double window_ms) {
     Machine& m = machine();
     if (m.options.headless) {
-        m.virtual_ms += 1;
-        check_idle_limit();
+        headless_poll();
     } else if (m.backend) {
         // A program that polls in a tight loop need not wake a thousand times
         // a second: a host event ends the wait at once, and late notes are
@@ -331,19 +311,7 @@ void service() {
 void wait_until(double t_ms) {
     Machine& m = machine();
     if (m.options.headless) {
-        // Virtual time moves in steps of at most 1 ms, so script lines, notes
-        // and music events fall at their own moments inside the wait.
-        for (;;) {
-            script_point();
-            service();
-            if (m.virtual_ms >= t_ms) break;
-            double next = std::min(t_ms, std::floor(m.virtual_ms) + 1.0);
-            if (m.have_script && !m.script.used_up() && !m.script.waiting_polls &&
-                m.script.resume_at_ms > m.virtual_ms)
-                next = std::min(next, m.script.resume_at_ms);
-            m.virtual_ms = next;
-            check_idle_limit();
-        }
+        headless_wait_until(t_ms);
         return;
     }
     for (;;) {

@@ -1,5 +1,5 @@
 // DOS names on a Linux file system (see dosname.h).
-#include "pc/dosname.h"
+#include "pc/dos/dosname.h"
 
 #include <filesystem>
 

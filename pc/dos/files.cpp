@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "pc/core.h"
-#include "pc/dosname.h"
+#include "pc/dos/dosname.h"
 
 namespace pc {
 

@@ -1,10 +1,10 @@
 // SDL2 audio output of the speaker.
-#include "pc/sdl_audio.h"
+#include "pc/backends/window/sdl_audio.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "pc/audio_timing.h"
+#include "pc/speaker/audio_timing.h"
 
 namespace pc::sdl {
 

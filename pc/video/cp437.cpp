@@ -1,5 +1,5 @@
 // Code page 437 to Unicode: the font lookup and the UTF-8 of text snapshots.
-#include "pc/cp437.h"
+#include "pc/video/cp437.h"
 
 namespace pc {
 

@@ -1,5 +1,5 @@
 // Letterbox, pointer overlay, sharp scaling and PNG writing for the window.
-#include "pc/sdl_frame.h"
+#include "pc/backends/window/sdl_frame.h"
 
 #include <png.h>
 

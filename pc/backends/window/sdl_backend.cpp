@@ -12,10 +12,10 @@
 #include <filesystem>
 
 #include "pc/internal.h"
-#include "pc/record.h"
-#include "pc/sdl_audio.h"
-#include "pc/sdl_frame.h"
-#include "pc/sdl_keys.h"
+#include "pc/harness/record.h"
+#include "pc/backends/window/sdl_audio.h"
+#include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_keys.h"
 
 namespace pc::detail {
 
