@@ -94,6 +94,9 @@ grep -q "<release version=\"$upstream\"" "${metainfo[0]}" || fail "the AppStream
 # --no-net: the screenshots and the home page are not fetched.
 appstreamcli validate --no-net "${metainfo[@]}" >"$work/appstream.txt" 2>&1 ||
   { cat "$work/appstream.txt" >&2; fail "AppStream metadata not valid"; }
+# The metadata together with the desktop entry and icon it points to.
+appstreamcli validate-tree --no-net "$work/unpacked" >"$work/appstream.txt" 2>&1 ||
+  { cat "$work/appstream.txt" >&2; fail "AppStream metadata, desktop entry and icon do not agree"; }
 say "desktop entry and AppStream metadata valid"
 
 if [ "$installed" != 1 ]; then
