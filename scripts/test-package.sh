@@ -104,34 +104,44 @@ if [ "$installed" != 1 ]; then
   exit 0
 fi
 
-# The installed game, started as the desktop entry starts it, from an empty
-# directory and an empty home: the launcher makes the game directory, the
-# game reads its shipped files from the install path, reaches the menu and
-# the map, goes back to the menu and exits.
+# The installed programs, run headless as a player would: from an empty
+# directory and an empty home, finding their shipped files through the
+# install path. run_installed DIR SCRIPT-TEXT PROGRAM...
 mkdir -p "$work/empty" "$work/home" "$work/snaps"
-cat >"$work/script.txt" <<'EOF'
-polls 1
-snap menu
-key P
-wait 1500
-snap map
-key Esc
-wait 1500
-key E
-EOF
-status=0
-(cd "$work/empty" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" \
-  QP6_DISPLAY=headless QP6_SCRIPT="$work/script.txt" QP6_SNAPSHOTS="$work/snaps" \
-  QP6_TRACE="$work/trace.txt" QP6_STEP_DELAY=10 QP6_NO_MOUSE=1 QP6_IDLE_LIMIT=5 \
-  /usr/games/quilpap6-launch) >"$work/game.out" 2>&1 || status=$?
-[ "$status" = 0 ] || { cat "$work/game.out" >&2; fail "the installed game ended with status $status"; }
+run_installed() {
+  local dir="$1" script="$2" status=0
+  shift 2
+  printf '%s\n' "$script" >"$work/script.txt"
+  (cd "$dir" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" \
+    QP6_DISPLAY=headless QP6_SCRIPT="$work/script.txt" QP6_SNAPSHOTS="$work/snaps" \
+    QP6_STEP_DELAY=10 QP6_NO_MOUSE=1 QP6_IDLE_LIMIT=5 "$@") >"$work/run.out" 2>&1 || status=$?
+  [ "$status" = 0 ] || { cat "$work/run.out" >&2; fail "installed $* ended with status $status"; }
+}
+
+# The game as the desktop entry starts it: the launcher makes the game
+# directory; the game reaches the menu and the map, goes back and exits.
+run_installed "$work/empty" $'polls 1\nsnap menu\nkey P\nwait 1500\nsnap map\nkey Esc\nwait 1500\nkey E' \
+  /usr/games/quilpap6-launch
 grep -q "Play Quill Papers 6" "$work/snaps/menu.txt" || fail "the menu was not shown"
 sed -n 24p "$work/snaps/map.txt" | grep -q "Quill Papers 6" || fail "the map's status bar was not shown"
 [ "$(tr -d '\000' <"$work/snaps/map.idx" | wc -c)" -gt 1000 ] || fail "the map screen is blank"
-[ -f "$work/home/.local/share/quilpap6/QUILPAP6.CFG" ] || fail "the launcher made no game directory"
-[ -z "$(ls -A "$work/empty")" ] || fail "the game wrote into the directory it was started from"
+gamedir="$work/home/.local/share/quilpap6"
+[ "$(ls -A "$gamedir" 2>/dev/null)" = "QUILPAP6.CFG" ] || fail "the launcher's game directory holds more than QUILPAP6.CFG"
 [ ! -e "$work/home/.config" ] || fail "a headless run wrote a settings file"
 say "installed game reached the menu and the map"
+
+# The editors start at their first screens; the setup program, run where
+# the game runs it, writes the game's configuration.
+run_installed "$work/empty" $'polls 1\nsnap tileplan\nkey E' /usr/games/tileplan
+grep -q "Owl QPLEd" "$work/snaps/tileplan.txt" || fail "tileplan's menu was not shown"
+run_installed "$work/empty" $'polls 1\nsnap pixshop\nline\nwait 500\nkey Esc' /usr/games/pixshop
+grep -q "OWL Sprite Editor" "$work/snaps/pixshop.txt" || fail "pixshop's start screen was not shown"
+[ -z "$(ls -A "$work/empty")" ] || fail "a program wrote into the directory it was started from"
+run_installed "$gamedir" $'polls 1\nkey n\npolls 1\nkey y\npolls 1\nkey Enter' /usr/libexec/quilpap6/setup
+[ "$(od -An -c "$gamedir/QUILPAP6.CFG" | tr -d ' \n')" = '2\r\n1\r\n' ] || fail "setup did not write QUILPAP6.CFG"
+/usr/bin/qp6 unpack-levels /usr/share/quilpap6/levels.qp6 "$work/levels.txt" || fail "installed qp6 failed"
+[ "$(wc -l <"$work/levels.txt")" = 108 ] || fail "qp6 unpacked no twelve levels"
+say "installed editors, setup program and qp6 work"
 
 # Removal: every file and link of the package gone; a directory stays only
 # when another package owns it or something else is in it.
