@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build/ and checks it as a user gets it: lintian,
-# then (as root, or with sudo) dpkg -i, the installed game started headless
-# from an empty directory through the menu to the map, every manual page
-# through man with warnings, the desktop entry and the AppStream metadata
-# validated, and dpkg -r leaving no file of the package behind. The package
-# is removed again whatever fails.
+# Builds the Debian package in build/ and checks it as a user gets it:
+# lintian (no errors), every manual page through man with warnings, the
+# desktop entry and the AppStream metadata validated; then, as root or with
+# sudo, dpkg -i, the installed programs run headless from an empty directory
+# (the game through the launcher to the menu and the map, the editors, the
+# setup program, qp6), and dpkg -r leaving no file of the package behind.
+# The package is removed again whatever fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -17,15 +18,6 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-vali
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --test installs it)"
 done
 
-cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
-deb="$(cd build && cpack -G DEB 2>&1 | sed -n 's/^CPack: - package: \(.*\.deb\) generated\.$/\1/p')"
-[ -f "$deb" ] || fail "cpack built no package"
-say "built $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
-say "Depends: $(dpkg-deb -f "$deb" Depends)"
-version="$(dpkg-deb -f "$deb" Version)"
-upstream="${version%-*}"
-
 work="$(mktemp -d "${TMPDIR:-/tmp}/qp6-package.XXXXXX")"
 installed=0
 sudo=""
@@ -37,6 +29,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+cmake -S . -B build >/dev/null
+cmake --build build -j"$(nproc)" >/dev/null
+(cd build && cpack -G DEB) >"$work/cpack.txt" 2>&1 || { cat "$work/cpack.txt" >&2; fail "cpack failed"; }
+deb="$(sed -n 's/^CPack: - package: \(.*\.deb\) generated\.$/\1/p' "$work/cpack.txt")"
+[ -f "$deb" ] || { cat "$work/cpack.txt" >&2; fail "cpack built no package"; }
+say "built $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
+say "Depends: $(dpkg-deb -f "$deb" Depends)"
+version="$(dpkg-deb -f "$deb" Version)"
+upstream="${version%-*}"
 
 # Lintian: errors fail the test; warnings and notes are shown.
 lintian --pedantic "$deb" >"$work/lintian.txt" 2>&1 || true
