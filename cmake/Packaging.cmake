@@ -6,6 +6,8 @@
 # The date of the release PROJECT_VERSION: dates the manual pages, the
 # metadata's release and the package's changelog entry.
 set(QP6_RELEASE_DATE "2026-12-24")
+# The package's own revision of that version (quilpap6_<version>-<revision>).
+set(QP6_DEBIAN_REVISION 1)
 # The project's address and the AppStream id formed from it (placeholders
 # until the project has a home page of its own; the screenshots are looked
 # for under it).
@@ -106,7 +108,7 @@ in a window, and comes with its level editor (tileplan), its sprite editor
 (pixshop), its setup program and a command-line tool for the data files and
 the level solver (qp6). A headless mode plays scripted sessions for tests.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE "${QP6_DEBIAN_REVISION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QP6_HOMEPAGE}")
