@@ -14,7 +14,7 @@ pkg=quilpap6
 fail() { echo "test-package: FAIL: $*" >&2; exit 1; }
 say() { echo "test-package: $*"; }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate man; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian appstreamcli desktop-file-validate man; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --test installs it)"
 done
 
