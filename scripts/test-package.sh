@@ -22,7 +22,8 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/qp6-package.XXXXXX")"
 installed=0
 sudo=""
 cleanup() {
-  if [ "$installed" = 1 ] && dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
+  # Also a package that dpkg -i left unpacked or half-configured.
+  if [ "$installed" = 1 ] && dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -qv "not-installed$"; then
     say "removing $pkg after a failure"
     $sudo dpkg -r "$pkg" >/dev/null || true
   fi
