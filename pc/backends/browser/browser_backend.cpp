@@ -6,6 +6,7 @@
 // idle program costs next to nothing.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,13 @@ struct PageState {
 bool same_pointer(const PointerView& a, const PointerView& b) {
     return a.visible == b.visible && a.text_mode == b.text_mode && a.x == b.x && a.y == b.y;
 }
+
+// emscripten starts a program with a umask of 0777, so a file created with
+// the usual mode would have no permissions at all: give it a POSIX
+// system's 022 before the program runs.
+const struct UsualUmask {
+    UsualUmask() { ::umask(022); }
+} usual_umask;
 
 class BrowserBackend;
 BrowserBackend* active_backend = nullptr;
