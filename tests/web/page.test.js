@@ -109,6 +109,20 @@ async function keys(page, list) {
   }
 }
 
+// A file's bytes as the page's storage holds them in IndexedDB (run in
+// the page).
+function storedFile(filePath) {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('/home/game');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(filePath);
+      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+      get.onerror = () => reject(get.error);
+    };
+  });
+}
+
 async function downloadBytes(page, name) {
   await page.locator('#files summary').click();
   const [download] = await Promise.all([
@@ -119,7 +133,6 @@ async function downloadBytes(page, name) {
 }
 
 test('the player\'s files: upload, a level saved in TILEPLAN survives a reload and plays in the game, download', async () => {
-  const editorKeys = ['L', 'S', 'T', 'A', 'R', 'T', 'Enter', 'Escape', 'S', 'W', 'E', 'B', 'Enter', 'E'];
   const native = s.runNative('tileplan', [
     'key L', 'polls 1', 'type START', 'key Enter', 'wait 500', 'key Esc', 'polls 1', 'key S',
     'polls 1', 'type WEB', 'key Enter', 'wait 500', 'key E', '',
@@ -140,10 +153,22 @@ test('the player\'s files: upload, a level saved in TILEPLAN survives a reload a
   await s.waitForText(page, 'Choose an option:');
   assert.match(await page.evaluate(() => qp6.screenText()), /START {3}\.LEV/);
   await page.locator('#screen').focus();
-  await keys(page, editorKeys.slice(0, 7));
-  await s.waitFor(page, () => qp6.screenText().startsWith('  '), null);  // the editing screen
-  await page.waitForTimeout(300);
-  await keys(page, editorKeys.slice(7));
+  await keys(page, ['L']);
+  await s.waitForText(page, 'Enter filename (no extension):');
+  await keys(page, ['S', 'T', 'A', 'R', 'T', 'Enter']);
+  await s.waitFor(page, () => { const f = qp6.frame(); return f && f.width === 320; }, null);
+  await keys(page, ['Escape']);
+  await s.waitForText(page, 'Choose an option:');
+  await keys(page, ['S']);
+  await s.waitForText(page, 'Please enter a filename (no extension):');
+  await keys(page, ['W', 'E', 'B', 'Enter']);
+  // back at the menu, which lists the new file: the save is in IndexedDB
+  // already, before the program went on
+  await s.waitFor(page, () => /WEB {5}\.LEV/.test(qp6.screenText()) &&
+    qp6.screenText().includes('Choose an option:'), null);
+  const stored = await page.evaluate(storedFile, '/home/game/WEB.LEV');
+  assert.ok(stored && Buffer.from(stored).equals(saved), 'WEB.LEV in IndexedDB when the menu came back');
+  await keys(page, ['E']);
   await s.waitFor(page, () => qp6.state === 'ended', null);
   assert.ok((await downloadBytes(page, 'WEB.LEV')).equals(saved),
     'the download is what TILEPLAN wrote (as the native TILEPLAN writes it)');
