@@ -58,14 +58,40 @@ test('the whole game replays in the page as it does natively, snapshot and trace
 
 // The native snapshots of the steps the page is taken through by hand;
 // each step is given time to finish its walk.
-function nativeSteps() {
-  return s.runNative('quilpap6', [
+const nativeScript = [
     'polls 1', 'mouse 320 120', 'down left', 'wait 60', 'up left', 'wait 3500', 'snap map',
     'key Left', 'wait 1500', 'snap left',
     'key Left', 'key Left', 'key Left', 'key Left', 'wait 3000',
     'key Up', 'wait 3000', 'snap level', 'key Right', 'wait 1500', 'snap moved', 'quit', '',
-  ].join('\n'));
+].join('\n');
+
+function nativeSteps() {
+  return s.runNative('quilpap6', nativeScript);
 }
+
+test('a script with graphics snapshots: the same indices, palette and text grid, and PNGs of the same pixels', async () => {
+  const script = nativeScript;
+  const native = s.runNative('quilpap6', script, { env: { QP6_CLOCK: '09:30:00' } });
+  const { context, page } = await s.openPage(browser,
+    server.url + '?script=' + fixture('steps.txt', script) + '&clock=09:30:00');
+  await s.waitFor(page, () => window.qp6 && qp6.state === 'done', null, 60000);
+  const h = await page.evaluate(() => qp6.harness);
+  await context.close();
+  assert.equal(h.status, native.status);
+  assert.equal(h.trace, native.trace, 'trace');
+  const names = Object.keys(h.snapshots).sort();
+  assert.deepEqual(names, fs.readdirSync(path.join(native.dir, 'snaps')).sort());
+  for (const name of names) {
+    const mine = fromBase64(h.snapshots[name]);
+    if (name.endsWith('.png')) {
+      const a = s.decodePng(mine), b = s.decodePng(native.snap(name));
+      assert.deepEqual([a.width, a.height], [b.width, b.height], name);
+      assert.ok(a.rgb.equals(b.rgb), name + ': the pixels differ');
+    } else {
+      assert.ok(mine.equals(native.snap(name)), name + ' differs');
+    }
+  }
+});
 
 test('real input: a click on a menu button, keys move the figure on the map and in a level, the map tune reaches the audio graph', async (t) => {
   const native = nativeSteps();
