@@ -46,6 +46,9 @@ void speaker_update();
 // Runs the music-event handler if one is pending and the event is enabled;
 // called by service() when it is safe (not inside another handler).
 void speaker_dispatch_event();
+// The next moment the speaker has something to do (a note starts or ends, a
+// tone ends, a raised music event waits to run); +inf when it is idle.
+double speaker_next_due_ms();
 
 // --------------------------------------------------------- host backends --
 

@@ -32,7 +32,7 @@ SdlAudio::SdlAudio(double volume) {
     // two device buffers behind the program: changes are stamped with their
     // time and always land inside a buffer still to be rendered
     latency_ms_ = 2.0 * have.samples * 1000.0 / have.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    // the device starts paused: the first tone starts it
 }
 
 SdlAudio::~SdlAudio() {
@@ -49,13 +49,28 @@ void SdlAudio::set_frequency(double hz) {
     // as the latency allows
     double late = std::min(audio::output_lateness(), latency_ms_);
     schedule_.push(hz, clock_ms() - late);
+    ++pushes_;
+    if (hz > 0 && paused_) {
+        // The wave starts from silence at a zero crossing, so no click; the
+        // change is stamped with its time and lands a latency later as always.
+        paused_ = false;
+        SDL_PauseAudioDevice(device_, 0);
+    }
+}
+
+void SdlAudio::pause_if_silent() {
+    if (device_ == 0 || paused_ || last_hz_ > 0 || quiet_after_ != pushes_) return;
+    paused_ = true;
+    SDL_PauseAudioDevice(device_, 1);
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<SdlAudio*>(self);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const unsigned long pushed = audio->pushes_;  // a change pushed later is not seen here
     std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     audio->schedule_.render(*audio->wave_, out, count, clock_ms() - audio->latency_ms_);
+    if (audio->wave_->silent() && audio->schedule_.empty()) audio->quiet_after_ = pushed;
 }
 
 }  // namespace pc::sdl

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 
 #include "pc/speaker/audio_wave.h"
@@ -21,7 +22,13 @@ class SdlAudio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool open() const { return device_ != 0; }
+    // Starts, changes or stops the tone; a tone wakes a paused device.
     void set_frequency(double hz);
+    // Pauses the device once the speaker is silent and every change has been
+    // played, so a silent program costs the audio thread nothing but
+    // SDL's own silence. Called by the program's thread when it idles.
+    void pause_if_silent();
+    bool paused() const { return paused_; }
 
     // The peak sample at full volume: a square wave is loud, so half the
     // range (the default volume of a quarter gives -18 dB).
@@ -38,6 +45,11 @@ class SdlAudio {
     std::unique_ptr<audio::SquareWave> wave_;
     audio::FrequencySchedule schedule_;
     double last_hz_ = -1;
+    bool paused_ = true;
+    // Changes pushed, and the count of them after which the audio thread last
+    // found the wave silent with nothing left to play: equal means quiet.
+    std::atomic<unsigned long> pushes_{0};
+    std::atomic<unsigned long> quiet_after_{0};
 };
 
 }  // namespace pc::sdl
