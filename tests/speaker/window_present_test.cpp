@@ -1,0 +1,130 @@
+// The window's picture path on SDL's dummy driver and software renderer: what
+// it shows is the frame scaled sharp into the 4:3 letterbox, a frame shown
+// after another (only its changed rows uploaded) looks as if it had been
+// shown whole, and an unchanged frame is not presented again.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_present.h"
+#include "pc/internal.h"
+#include "pc/pc.h"
+
+namespace {
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int w, h;
+    Window(int width, int height) : w(width), h(height) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("present test", 0, 0, w, h, 0);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    }
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::vector<std::uint32_t> pixels() const {
+        std::vector<std::uint32_t> p(static_cast<size_t>(w) * h);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, p.data(), w * 4);
+        for (auto& v : p) v &= 0xFFFFFF;
+        return p;
+    }
+};
+
+pc::detail::Frame text_frame(const std::string& last_line) {
+    pc::screen(pc::Mode::text80x25);
+    pc::color(14, 1);
+    for (int i = 0; i < 10; ++i) pc::print_line("The Quill Papers 6 \xDB\xB2\xB1\xB0 line " + std::to_string(i));
+    pc::color(15, 4);
+    pc::print(last_line);
+    pc::detail::Frame f;
+    pc::detail::render_frame(f, true);
+    return f;
+}
+
+pc::detail::Frame graphics_frame(int shift) {
+    pc::screen(pc::Mode::graphics320x200);
+    for (int y = 0; y < 200; ++y) pc::line(0, y, 319, y, (y + shift) / 10 % 16 + 32);
+    pc::box(100, 60, 140 + shift, 90, 15);
+    pc::detail::Frame f;
+    pc::detail::render_frame(f, true);
+    return f;
+}
+
+int channel_difference(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int s : {0, 8, 16}) d = std::max(d, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+    return d;
+}
+
+TEST(WindowPresent, ShowsTheFrameScaledSharpIntoTheLetterbox) {
+    struct Case {
+        int w, h;
+        bool text;
+    } cases[] = {{960, 720, true}, {960, 720, false}, {1280, 720, true}, {800, 900, false}};
+    for (const Case& c : cases) {
+        Window win(c.w, c.h);
+        ASSERT_NE(win.renderer, nullptr) << SDL_GetError();
+        pc::detail::Frame f = c.text ? text_frame("steady") : graphics_frame(0);
+        pc::sdl::Presenter presenter(win.renderer);
+        ASSERT_TRUE(presenter.show(f, false));
+        const std::vector<std::uint32_t> shown = win.pixels();
+        const pc::sdl::Rect box = pc::sdl::letterbox_4x3(c.w, c.h);
+        const pc::detail::Frame want = pc::sdl::scale_sharp(f, box.w, box.h);
+        // the renderer's linear filter rounds its own way: edges may differ
+        // by a little, flat areas and the bars not at all
+        int far_off = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const std::uint32_t got = shown[static_cast<size_t>(y) * c.w + x];
+                const bool inside =
+                    x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+                const std::uint32_t expected =
+                    inside ? want.rgb[static_cast<size_t>(y - box.y) * box.w + (x - box.x)] : 0;
+                if (channel_difference(got, expected) > 48) ++far_off;
+            }
+        EXPECT_LT(far_off, c.w * c.h / 200) << c.w << "x" << c.h << (c.text ? " text" : " graphics");
+    }
+}
+
+TEST(WindowPresent, AFrameShownAfterAnotherLooksAsIfShownWhole) {
+    struct Case {
+        int w, h;
+        bool text;
+    } cases[] = {{960, 720, true}, {960, 720, false}, {3840, 2160, true}};
+    for (const Case& c : cases) {
+        Window win(c.w, c.h);
+        ASSERT_NE(win.renderer, nullptr) << SDL_GetError();
+        const pc::detail::Frame a = c.text ? text_frame("Enter filename:? ") : graphics_frame(0);
+        const pc::detail::Frame b = c.text ? text_frame("Enter filename:? MY") : graphics_frame(7);
+        pc::sdl::Presenter step(win.renderer);
+        ASSERT_TRUE(step.show(a, false));
+        ASSERT_TRUE(step.show(b, false));
+        const std::vector<std::uint32_t> incremental = win.pixels();
+        pc::sdl::Presenter whole(win.renderer);
+        ASSERT_TRUE(whole.show(b, false));
+        EXPECT_TRUE(incremental == win.pixels()) << c.w << "x" << c.h;
+    }
+}
+
+TEST(WindowPresent, AnUnchangedFrameIsPresentedOnlyWhenTheWindowAsks) {
+    Window win(960, 720);
+    ASSERT_NE(win.renderer, nullptr) << SDL_GetError();
+    const pc::detail::Frame f = text_frame("steady");
+    pc::sdl::Presenter presenter(win.renderer);
+    EXPECT_TRUE(presenter.show(f, false));
+    EXPECT_FALSE(presenter.show(f, false));
+    EXPECT_TRUE(presenter.show(f, true));  // resized or exposed
+    presenter.invalidate();
+    EXPECT_TRUE(presenter.show(f, false));  // textures lost
+}
+
+}  // namespace
