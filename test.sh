@@ -10,6 +10,7 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP6_TESTS=ON -DQP6_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+scripts/test-package.sh   # the .deb: built, installed, run, removed
 
 # The window's CPU share while idle at the menu and at a prompt, on SDL's
 # display-less driver: a smoke check with a generous limit (docs/platform.md

@@ -90,6 +90,8 @@ int background_colour();
 // CLS: clears the screen (text mode: in the current background; graphics: the
 // viewport to colour 0) and puts the cursor at row 1, column 1.
 void cls();
+// CLS 0: the whole screen, whatever the viewport; the viewport stays in force.
+void cls_screen();
 
 // Cursor on the text grid (80x25 in text mode, 40x25 in graphics), 1-based.
 // An out-of-range position is error 5.

@@ -211,7 +211,27 @@ int background_colour() {
     return video().bg;
 }
 
-void cls() {
+namespace {
+
+// Clears the rectangle (x1, y1)-(x2, y2) of the graphics screen to colour 0;
+// true when a pixel changed.
+bool clear_graphics(Video& v, int x1, int y1, int x2, int y2) {
+    bool changed = false;
+    for (int y = y1; y <= y2; ++y) {
+        std::uint8_t* row = &v.pixels[static_cast<size_t>(y * 320 + x1)];
+        const int n = x2 - x1 + 1;
+        changed |= !std::all_of(row, row + n, [](std::uint8_t p) { return p == 0; });
+        std::fill_n(row, n, 0);
+    }
+    // Forget the characters of every grid cell the clear covered.
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 40; ++c)
+            if (c * 8 >= x1 && c * 8 + 7 <= x2 && r * 8 >= y1 && r * 8 + 7 <= y2)
+                v.grid_chars[static_cast<size_t>(r * 40 + c)] = 0;
+    return changed;
+}
+
+void clear(bool whole_screen) {
     detail::service();
     Video& v = video();
     bool changed = false;
@@ -220,22 +240,23 @@ void cls() {
         changed = !std::all_of(v.text.begin(), v.text.end(),
                                [&](TextCell c) { return same_cell(c, blank); });
         v.text.fill(blank);
+    } else if (whole_screen) {
+        changed = clear_graphics(v, 0, 0, 319, 199);
     } else {
-        for (int y = v.view_y1; y <= v.view_y2; ++y) {
-            std::uint8_t* row = &v.pixels[static_cast<size_t>(y * 320 + v.view_x1)];
-            const int n = v.view_x2 - v.view_x1 + 1;
-            changed |= !std::all_of(row, row + n, [](std::uint8_t p) { return p == 0; });
-            std::fill_n(row, n, 0);
-        }
-        // Forget the characters of every grid cell the clear covered.
-        for (int r = 0; r < 25; ++r)
-            for (int c = 0; c < 40; ++c)
-                if (c * 8 >= v.view_x1 && c * 8 + 7 <= v.view_x2 && r * 8 >= v.view_y1 &&
-                    r * 8 + 7 <= v.view_y2)
-                    v.grid_chars[static_cast<size_t>(r * 40 + c)] = 0;
+        changed = clear_graphics(v, v.view_x1, v.view_y1, v.view_x2, v.view_y2);
     }
     v.row = v.col = 1;
     touched(changed || v.input_cursor);
+}
+
+}  // namespace
+
+void cls() {
+    clear(false);
+}
+
+void cls_screen() {
+    clear(true);
 }
 
 void locate(int row, int column) {
