@@ -56,10 +56,10 @@ bool same_pointer(const PointerView& a, const PointerView& b) {
 
 class SdlBackend : public Backend {
   public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, double volume, bool fullscreen)
+    SdlBackend(SDL_Window* window, sdl::Drawing drawing, double volume, bool fullscreen)
         : window_(window),
-          renderer_(renderer),
-          presenter_(std::make_unique<sdl::Presenter>(renderer)),
+          renderer_(drawing.renderer),
+          presenter_(std::move(drawing.presenter)),
           audio_(volume) {
         state_.fullscreen = fullscreen;
         state_.generation = screen_generation() - 1;  // so the first pump presents
@@ -82,7 +82,7 @@ class SdlBackend : public Backend {
 
     ~SdlBackend() override {
         presenter_.reset();  // its textures go before their renderer
-        SDL_DestroyRenderer(renderer_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -281,8 +281,8 @@ class SdlBackend : public Backend {
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    std::unique_ptr<sdl::Presenter> presenter_;
+    SDL_Renderer* renderer_;  // none when the window's surface is drawn
+    std::unique_ptr<sdl::FramePresenter> presenter_;
     WindowState state_;
     Frame frame_;
     bool sleep_for_events_ = false;
@@ -310,15 +310,14 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
+    sdl::Drawing drawing;
+    if (!sdl::open_drawing(window, drawing)) {
         std::fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(window, renderer, volume, fullscreen);
+    return std::make_unique<SdlBackend>(window, std::move(drawing), volume, fullscreen);
 }
 
 }  // namespace pc::detail

@@ -3,7 +3,9 @@
 #include "pc/backends/window/sdl_present.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "pc/backends/window/sdl_frame.h"
 
@@ -115,6 +117,58 @@ bool Presenter::show(const detail::Frame& frame, bool redraw) {
     SDL_Rect dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopy(renderer_, target_ ? target_ : native_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
+    return true;
+}
+
+namespace {
+
+// The renderer draws with the CPU: SDL's software renderer, or GL through
+// Mesa's software rasterizers.
+bool software_rasterizer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name != "opengl" && name != "opengles2") return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned gl_renderer = 0x1F01;
+    const unsigned char* text = get ? get(gl_renderer) : nullptr;
+    if (!text) return false;
+    const std::string what = reinterpret_cast<const char*>(text);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (what.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Renderer* make_renderer(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    return r ? r : SDL_CreateRenderer(window, -1, 0);
+}
+
+}  // namespace
+
+bool open_drawing(SDL_Window* window, Drawing& out) {
+    const char* choice = std::getenv("QP6_PRESENT");
+    const std::string want = choice ? choice : "";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_Renderer* renderer = make_renderer(window);
+    bool surface = want == "surface";
+    if (want.empty() && renderer && driver && std::string(driver) == "x11")
+        surface = software_rasterizer(renderer);
+    if (surface) {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        auto p = std::make_unique<SurfacePresenter>(window);
+        if (p->usable()) {
+            out.renderer = nullptr;
+            out.presenter = std::move(p);
+            return true;
+        }
+        renderer = make_renderer(window);  // the surface cannot be drawn: the renderer after all
+    }
+    if (!renderer) return false;
+    out.renderer = renderer;
+    out.presenter = std::make_unique<Presenter>(renderer);
     return true;
 }
 
