@@ -2,7 +2,9 @@
 // and fullscreen at 4K (3840x2160), in text and graphics mode: an unchanged
 // screen (what a blink phase with nothing blinking, or a reprint of the same
 // text, costs), a blink of the typed line's cursor (text) or a sprite's step
-// (graphics), and a whole new frame. "cpu_path" is the way the window drew
+// (graphics), and a whole new frame; BM_Present through the renderer (the
+// GPU path), BM_Surface through the window's surface (the path where the
+// renderer would be a software rasterizer). "cpu_path" is the way the window drew
 // before the scaling moved to the renderer: the frame enlarged on the CPU
 // and uploaded whole, for comparison. SDL's dummy video driver and its
 // software renderer stand in for a display: on a real GPU the renderer's
@@ -85,6 +87,35 @@ void present(benchmark::State& state, int w, int h, bool text, Kind kind) {
     state.counters["factor"] = presenter.factor();
 }
 
+// The path without a GPU: the window's surface, only what a change reaches.
+void surface(benchmark::State& state, int w, int h, bool text, Kind kind) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, w, h, 0);
+    {
+        pc::sdl::SurfacePresenter presenter(window);
+        if (!presenter.usable()) {
+            state.SkipWithError("no window surface");
+        } else {
+            fill_screen(text);
+            pc::detail::Frame frame;
+            pc::detail::render_frame(frame, true);
+            presenter.show(frame, true);
+            bool phase = true;
+            for (auto _ : state) {
+                if (kind != unchanged) {
+                    phase = !phase;
+                    if (!text) graphics_step();
+                }
+                pc::detail::render_frame(frame, text ? phase : true);
+                benchmark::DoNotOptimize(presenter.show(frame, kind == whole));
+            }
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // The former path: enlarged on the CPU into a new frame, uploaded whole.
 void cpu_path(benchmark::State& state, int w, int h, bool text) {
     Window win(w, h);
@@ -147,6 +178,17 @@ void register_all() {
                                              present(st, w, h, text, whole);
                                          })
                 ->Unit(benchmark::kMicrosecond);
+            for (Kind kind : {unchanged, blink, whole})
+                benchmark::RegisterBenchmark(
+                    ("BM_Surface/" +
+                     std::string(kind == unchanged ? "unchanged/"
+                                 : kind == whole   ? "whole_frame/"
+                                 : text            ? "blink/"
+                                                   : "sprite_step/") +
+                     at)
+                        .c_str(),
+                    [=](benchmark::State& st) { surface(st, w, h, text, kind); })
+                    ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(
                 ("BM_Present/cpu_path/" + at).c_str(),
                 [=](benchmark::State& st) { cpu_path(st, w, h, text); })
