@@ -1,8 +1,9 @@
 // The window backend of the emulated PC: an SDL2 window showing the screen at
-// 4:3 (sharp: integer nearest-neighbour, then linear to the window, on the
-// GPU: sdl_present), the
+// 4:3 (sharp: integer nearest-neighbour, then linear to the window; on the
+// GPU, or on the window's surface where there is none: sdl_present), the
 // host's keyboard and mouse fed into the PC, the pointer drawn over the
 // frame, fullscreen and screenshot keys, the speaker's audio and QP6_RECORD.
+// A waiting program sleeps here until a host event or the next due moment.
 #include <SDL.h>
 
 #include <algorithm>
