@@ -209,6 +209,29 @@ TEST(WindowSurface, AFrameShownAfterAnotherLooksAsIfShownWhole) {
     }
 }
 
+// A resized window (fullscreen toggled, a drag of its border) gets a new
+// surface: the next show draws all of it, at the new size.
+TEST(WindowSurface, AResizedWindowIsDrawnWholeAtItsNewSize) {
+    const pc::detail::Frame f = text_frame("Enter filename:? ");
+    std::vector<std::uint32_t> resized, fresh;
+    {
+        SurfaceWindow win(960, 720);
+        pc::sdl::SurfacePresenter presenter(win.window);
+        ASSERT_TRUE(presenter.show(f, false));
+        SDL_SetWindowSize(win.window, 1280, 720);
+        ASSERT_TRUE(presenter.show(f, true));
+        ASSERT_EQ(SDL_GetWindowSurface(win.window)->w, 1280);
+        resized = surface_pixels(win.window);
+    }
+    {
+        SurfaceWindow win(1280, 720);
+        pc::sdl::SurfacePresenter presenter(win.window);
+        ASSERT_TRUE(presenter.show(f, false));
+        fresh = surface_pixels(win.window);
+    }
+    EXPECT_TRUE(resized == fresh);
+}
+
 TEST(WindowPresent, AnUnchangedFrameIsPresentedOnlyWhenTheWindowAsks) {
     Window win(960, 720);
     ASSERT_NE(win.renderer, nullptr) << SDL_GetError();
