@@ -241,7 +241,9 @@ MouseRegisters mouse(int function) {
     }
     in.last = r;
     advance_for_poll();
-    if (!machine().options.headless && r.buttons == 0) idle_wait();
+    // A program that waits for a button to come up polls here too: the idle
+    // wait ends at the next host event, so holding a button costs no core.
+    if (!machine().options.headless) idle_wait();
     return r;
 }
 
