@@ -89,6 +89,7 @@ void tile_chooser(EditorState& state) {
     for (;;) {
         pointer = pc::mouse(mouse_read);
         key = pc::inkey();
+        if (pc::close_requested()) key = "\x1b";  // a close leaves as Esc does
         if (pointer.buttons == 1 && pointer.y / 20 <= palette_rows - 1) break;
         if (key == "\r" || key == "\x1b") break;
     }
@@ -179,6 +180,8 @@ void editing_screen(EditorState& state) {
     for (;;) {
         pc::MouseRegisters pointer = pc::mouse(mouse_read);
         std::string key = upper_key(pc::inkey());
+        // Closing the window leaves as Esc does; the menu then asks.
+        if (pc::close_requested()) return;
         if (pointer.buttons == 0 && key.empty()) continue;
         PointerCell cell = pointer_cell(pointer.x, pointer.y);
 

@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include "pc/internal.h"
 #include "pc/harness/record.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_gamepad.h"
+#include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/sdl_keys.h"
 
 namespace pc::detail {
@@ -69,9 +72,12 @@ class SdlBackend : public Backend {
     }
 
     ~SdlBackend() override {
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+        if (held_texture_) SDL_DestroyTexture(held_texture_);
         if (texture_) SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -85,9 +91,22 @@ class SdlBackend : public Backend {
             return;
         state_.event_seen = false;
         state_.last_pump_ms = now;
+        closed_this_pump_ = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
-        present_if_changed();
+        if (holding_)
+            present_held();
+        else
+            present_if_changed();
+    }
+
+    bool hold_last_screen(const std::string& hint) override {
+        holding_ = true;
+        hint_ = hint;
+        state_.window_changed = true;
+        render_frame(held_screen_, true);
+        present_held();
+        return true;
     }
 
     void idle(double max_ms) override {
@@ -105,18 +124,39 @@ class SdlBackend : public Backend {
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
-                close_window();
+                // Closing the last window sends both events: one close.
+                if (!closed_this_pump_) close_window();
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
+                // Key releases go to the window that has the focus now.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys();
                 state_.dirty = state_.window_changed = true;  // resized, exposed, ...
                 break;
             case SDL_KEYDOWN:
                 key_down(e.key);
                 break;
-            case SDL_TEXTINPUT:
-                for (char c : sdl::keys_for_text(e.text.text)) key(std::string(1, c));
+            case SDL_KEYUP:
+                key_up(e.key.keysym.scancode);
                 break;
+            case SDL_TEXTINPUT:
+                text_input(e.text.text);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                open_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                close_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: {
+                const SDL_JoystickID id =
+                    e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+                auto it = pads_.find(id);
+                if (it != pads_.end()) apply_keys(sdl::pad_event(it->second.keys, e));
+                break;
+            }
             case SDL_MOUSEMOTION:
                 mouse(e.motion.x, e.motion.y);
                 break;
@@ -137,8 +177,11 @@ class SdlBackend : public Backend {
         }
     }
 
+    // Every close counts: a program guarding unsaved work asks at the
+    // first and is ended by the second.
     void close_window() {
-        if (!state_.closing) recorder_.quit(now_ms());
+        closed_this_pump_ = true;
+        recorder_.close(now_ms());
         state_.closing = true;
         host_quit();
     }
@@ -154,14 +197,117 @@ class SdlBackend : public Backend {
             case sdl::WindowKey::none:
                 break;
         }
-        // host key repeat comes as repeated presses and fills the buffer
+        // The host's own repeat is left out: the PC's keyboard repeats a
+        // held key itself, and stops at its release.
+        if (k.repeat) {
+            text_owner_ = text_of_repeat;
+            return;
+        }
         std::string code = sdl::key_for_press(k.keysym.sym, k.keysym.mod);
-        if (!code.empty()) key(code);
+        if (code.empty()) {
+            // A printable key: its character comes as the text input that
+            // follows, and is held from there.
+            text_owner_ = static_cast<int>(k.keysym.scancode);
+            return;
+        }
+        text_owner_ = text_of_nobody;
+        press(k.keysym.scancode, code);
     }
 
-    void key(const std::string& code) {
-        push_key(code);
-        recorder_.key(code, now_ms());
+    void text_input(const char* utf8) {
+        const std::string keys = sdl::keys_for_text(utf8);
+        const int owner = text_owner_;
+        text_owner_ = text_of_nobody;
+        if (owner == text_of_repeat) return;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const std::string code(1, keys[i]);
+            if (i == 0 && owner >= 0) {
+                press(static_cast<SDL_Scancode>(owner), code);
+            } else {
+                // Composed text without a key of its own: single presses.
+                push_key(code);
+                recorder_.key(code, now_ms());
+            }
+        }
+    }
+
+    void press(SDL_Scancode scancode, const std::string& code) {
+        auto it = held_keys_.find(scancode);
+        if (it != held_keys_.end()) key_up(scancode);
+        held_keys_[scancode] = code;
+        host_key_down(code);
+        recorder_.key_down(code, now_ms(), key_repeat_delay_ms());
+    }
+
+    void key_up(SDL_Scancode scancode) {
+        auto it = held_keys_.find(scancode);
+        if (it == held_keys_.end()) return;
+        const std::string code = it->second;
+        held_keys_.erase(it);
+        host_key_up(code);
+        recorder_.key_up(code, now_ms());
+    }
+
+    void release_held_keys() {
+        while (!held_keys_.empty()) key_up(held_keys_.begin()->first);
+        for (auto& [id, pad] : pads_) apply_keys(pad.keys.release_all());
+        host_keys_released();
+    }
+
+    void apply_keys(const std::vector<sdl::KeyChange>& changes) {
+        const double t = now_ms();
+        for (const sdl::KeyChange& c : changes) {
+            if (c.down) {
+                host_key_down(c.key);
+                recorder_.key_down(c.key, t, key_repeat_delay_ms());
+            } else {
+                host_key_up(c.key);
+                recorder_.key_up(c.key, t);
+            }
+        }
+    }
+
+    void open_pad(int device_index) {
+        if (!pads_.empty() && pads_.size() >= 16) return;
+        SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+        if (!controller) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(controller);  // announced twice
+            return;
+        }
+        pads_.emplace(id, Pad{controller, sdl::PadKeys(pad_setting_.buttons)});
+    }
+
+    void close_pad(SDL_JoystickID id) {
+        auto it = pads_.find(id);
+        if (it == pads_.end()) return;
+        apply_keys(it->second.keys.release_all());
+        SDL_GameControllerClose(it->second.controller);
+        pads_.erase(it);
+    }
+
+    // The held last screen fills the window with the hint strip below it;
+    // drawn again only when the window changes.
+    void present_held() {
+        if (!state_.window_changed) return;
+        state_.window_changed = false;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (ow <= 0 || oh <= 0) return;
+        Frame view = sdl::held_view(held_screen_, hint_, ow, oh);
+        if (!held_texture_ || held_w_ != ow || held_h_ != oh) {
+            if (held_texture_) SDL_DestroyTexture(held_texture_);
+            held_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, ow, oh);
+            if (!held_texture_) return;
+            held_w_ = ow;
+            held_h_ = oh;
+        }
+        SDL_UpdateTexture(held_texture_, nullptr, view.rgb.data(), ow * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, held_texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
     }
 
     // The pointer at window point (wx, wy), with the buttons as they now are.
@@ -273,6 +419,24 @@ class SdlBackend : public Backend {
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     WindowState state_;
+    // Keys held on the keyboard, by where they are, with the key each gave.
+    std::map<SDL_Scancode, std::string> held_keys_;
+    // Who the next text input belongs to: a key's scancode, a host repeat
+    // (dropped), or nobody (composed text).
+    static constexpr int text_of_nobody = -1, text_of_repeat = -2;
+    int text_owner_ = text_of_nobody;
+    bool closed_this_pump_ = false;
+    struct Pad {
+        SDL_GameController* controller;
+        sdl::PadKeys keys;
+    };
+    std::map<SDL_JoystickID, Pad> pads_;
+    GamepadSetting pad_setting_ = gamepad_setting();
+    bool holding_ = false;
+    std::string hint_;
+    Frame held_screen_;
+    SDL_Texture* held_texture_ = nullptr;
+    int held_w_ = 0, held_h_ = 0;
     Frame frame_;
     Frame shown_;  // the last frame presented, pointer included
     sdl::SdlAudio audio_;
@@ -284,10 +448,26 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
                                           double volume) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string problem = sdl::display_problem(driver, display, wayland, nullptr);
+    if (problem.empty()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+            return nullptr;
+        }
+        problem = sdl::display_problem(driver, display, wayland, SDL_GetCurrentVideoDriver());
+        if (!problem.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
         return nullptr;
     }
+    // Pads announce themselves (those plugged in already too) as added
+    // devices; without the subsystem the game is played from the keyboard.
+    if (gamepad_setting().enabled && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "no gamepads: %s\n", SDL_GetError());
     if (scale < 1) scale = default_scale;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
