@@ -203,6 +203,9 @@ class SdlBackend : public Backend {
             text_owner_ = text_of_repeat;
             return;
         }
+        // Shift, Ctrl, Alt and the like give no key of their own.
+        if (k.keysym.scancode >= SDL_SCANCODE_LCTRL && k.keysym.scancode <= SDL_SCANCODE_RGUI)
+            return;
         std::string code = sdl::key_for_press(k.keysym.sym, k.keysym.mod);
         if (code.empty()) {
             // A printable key: its character comes as the text input that
@@ -240,6 +243,8 @@ class SdlBackend : public Backend {
     }
 
     void key_up(SDL_Scancode scancode) {
+        // Text that comes after its key was let go is a single press.
+        if (text_owner_ == static_cast<int>(scancode)) text_owner_ = text_of_nobody;
         auto it = held_keys_.find(scancode);
         if (it == held_keys_.end()) return;
         const std::string code = it->second;
