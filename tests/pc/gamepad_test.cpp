@@ -133,3 +133,58 @@ TEST(Gamepad, TheMappingIsASetting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pad plugged in while the window is open, as SDL's virtual joystick:
+// its buttons and d-pad reach the keyboard buffer, and unplugging it lets
+// go of what it held.
+TEST(Gamepad, APadPluggedInTypesIntoTheBuffer) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("QP6_RECORD");
+    // The dummy driver's window never has the focus, and SDL holds back a
+    // pad's events from a program in the background.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    pctest::run_program([] {});  // the PC's default settings: pads on
+    auto backend = pc::detail::make_sdl_backend("pad test", 1, false, 0);
+    ASSERT_TRUE(backend);
+    while (!pc::inkey().empty()) {
+    }
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_TRUE(joystick);
+    auto settle = [&] {
+        // Outside a run the clock stands still, and the backend asks SDL
+        // only when events wait: these make the pad's changes events.
+        SDL_PumpEvents();
+        for (int i = 0; i < 3; ++i) {
+            SDL_Delay(2);
+            backend->pump();
+        }
+    };
+    settle();  // the pad is announced and opened
+    struct Press {
+        SDL_GameControllerButton button;
+        std::string key;
+    };
+    for (const Press& p : {Press{SDL_CONTROLLER_BUTTON_A, " "}, Press{SDL_CONTROLLER_BUTTON_B, "\r"},
+                           Press{SDL_CONTROLLER_BUTTON_START, "\x1b"},
+                           Press{SDL_CONTROLLER_BUTTON_BACK, "R"},
+                           Press{SDL_CONTROLLER_BUTTON_DPAD_LEFT, left}}) {
+        SDL_JoystickSetVirtualButton(joystick, p.button, 1);
+        settle();
+        SDL_JoystickSetVirtualButton(joystick, p.button, 0);
+        settle();
+        const std::string k = pc::inkey();
+        EXPECT_EQ(k, p.key) << SDL_GameControllerGetStringForButton(p.button);
+    }
+    EXPECT_EQ(pc::inkey(), "");
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    settle();
+}
+
+}  // namespace
