@@ -44,7 +44,7 @@ Step wait(int ms) {
     return {Step::wait, "", ms};
 }
 Step take() {
-    return {Step::take};
+    return {Step::take, "", 0};
 }
 
 TEST(Typematic, HeldKeysRepeatWithoutRunningOn) {
