@@ -4,7 +4,12 @@
 // the setting skips it; without any display no window is opened at all.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +154,41 @@ TEST(WindowEnd, TheHintIsDrawnBelowTheScreenNotIntoIt) {
         EXPECT_GT(ink, 100) << w << "x" << h;
         EXPECT_EQ(screen_colour, 0) << w << "x" << h;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the last window brings SDL's window close and its quit together:
+// that is one close, or a program guarding unsaved work would take it for
+// the second one and end at once.
+TEST(WindowEnd, OneClickOnCloseIsOneClose) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("qp6-window-end-" + std::to_string(getpid()) + ".txt");
+    setenv("QP6_RECORD", file.c_str(), 1);
+    {
+        auto backend = pc::detail::make_sdl_backend("close test", 1, false, 0);
+        unsetenv("QP6_RECORD");
+        ASSERT_TRUE(backend);
+        for (int clicks = 0; clicks < 2; ++clicks) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            SDL_PushEvent(&e);
+            e = SDL_Event{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            backend->pump();
+        }
+    }
+    std::ifstream in(file);
+    int closes = 0;
+    for (std::string l; std::getline(in, l);) closes += l == "close";
+    std::filesystem::remove(file);
+    EXPECT_EQ(closes, 2);
 }
 
 }  // namespace
