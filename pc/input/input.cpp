@@ -162,7 +162,7 @@ std::string wait_key() {
             break;
         }
         if (wait_given_up_for_close()) break;
-        idle_wait(blocking_wait_ms);
+        idle_wait(blocking_wait_ms, true);
         detail::service();
     }
     return key;
