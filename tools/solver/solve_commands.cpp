@@ -219,8 +219,8 @@ std::vector<std::string> read_names(const std::string& path) {
 int solve_all(const std::string& names_path) {
     const auto level_lines = qp6tool::read_lines("levels.qp6");
     const auto names = read_names(names_path);
-    std::printf("| Level | Name | New tile kinds | Minimal steps | States | Traps |\n");
-    std::printf("|---:|---|---|---:|---:|---:|\n");
+    std::printf("| Level | Name | New tile kinds | Minimal steps | States | Traps | Risky steps |\n");
+    std::printf("|---:|---|---|---:|---:|---:|---:|\n");
     std::set<std::string> before;
     int status = 0;
     for (int n = 1; n <= 12; ++n) {
@@ -234,9 +234,12 @@ int solve_all(const std::string& names_path) {
             static_cast<size_t>(n) <= names.size() ? names[static_cast<size_t>(n - 1)] : "";
         std::string steps = r.solvable ? std::to_string(r.solution.size()) : "cannot be completed";
         std::string traps = r.state_limit_reached ? "not counted" : std::to_string(r.traps);
+        std::string risky =
+            r.state_limit_reached || !r.solvable ? "-" : std::to_string(r.risky_steps);
         if (!r.solvable) status = 1;
-        std::printf("| %d | %s | %s | %s | %zu | %s |\n", n, name.c_str(),
-                    fresh.empty() ? "-" : fresh.c_str(), steps.c_str(), r.states, traps.c_str());
+        std::printf("| %d | %s | %s | %s | %zu | %s | %s |\n", n, name.c_str(),
+                    fresh.empty() ? "-" : fresh.c_str(), steps.c_str(), r.states, traps.c_str(),
+                    risky.c_str());
     }
     return status;
 }
@@ -282,7 +285,11 @@ int solve(const qp6tool::Arguments& args) {
     if (r.state_limit_reached)
         std::printf("traps: not counted (state limit reached)\n");
     else
+    {
         std::printf("traps (states that can no longer reach the exit): %zu\n", r.traps);
+        std::printf("risky steps (solution states where a key leads into a trap): %zu\n",
+                    r.risky_steps);
+    }
     std::printf("time: %.3f s\n", secs);
     if (!script_path.empty()) {
         std::vector<std::string> lines{"# " + label + ": " + std::to_string(r.solution.size()) +

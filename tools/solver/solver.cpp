@@ -4,6 +4,7 @@
 // are dead ends; a completed level is the goal.
 #include "tools/solver/solver.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
@@ -109,10 +110,10 @@ struct Node {
     std::array<std::int32_t, 6> next;  // successor per input, or goal/dead
 };
 
-// States that cannot reach the goal: everything not found by a search
-// backwards from the goal over the edges of the explored graph (kept as one
-// array of predecessors per state, in compressed rows).
-std::size_t count_traps(const std::vector<Node>& nodes) {
+// Which states can still reach the goal: those found by a search backwards
+// from the goal over the edges of the explored graph (kept as one array of
+// predecessors per state, in compressed rows). The rest are traps.
+std::vector<char> can_finish(const std::vector<Node>& nodes) {
     const std::size_t n = nodes.size();
     std::vector<std::uint32_t> first(n + 1, 0);
     for (const Node& node : nodes)
@@ -142,10 +143,7 @@ std::size_t count_traps(const std::vector<Node>& nodes) {
             }
         }
     }
-    std::size_t traps = 0;
-    for (char g : good)
-        if (!g) ++traps;
-    return traps;
+    return good;
 }
 
 }  // namespace
@@ -221,7 +219,24 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
             path.push_back(nodes[static_cast<std::size_t>(n)].via);
         result.solution.assign(path.rbegin(), path.rend());
     }
-    if (options.count_traps && !result.state_limit_reached) result.traps = count_traps(nodes);
+    if (options.count_traps && !result.state_limit_reached) {
+        const std::vector<char> good = can_finish(nodes);
+        for (char g : good)
+            if (!g) ++result.traps;
+        // The states of the solution: the start, then each state it passes.
+        if (result.solvable) {
+            std::vector<std::int32_t> on_path;
+            for (std::int32_t n = goal_parent; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent)
+                on_path.push_back(n);
+            for (std::int32_t n : on_path) {
+                const Node& node = nodes[static_cast<std::size_t>(n)];
+                if (std::any_of(node.next.begin(), node.next.end(), [&](std::int32_t t) {
+                        return t >= 0 && !good[static_cast<std::size_t>(t)];
+                    }))
+                    ++result.risky_steps;
+            }
+        }
+    }
     return result;
 }
 

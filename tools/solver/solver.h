@@ -25,6 +25,10 @@ struct SolveResult {
     std::vector<Input> solution;  // shortest, in steps (passes of the loop)
     std::size_t states = 0;       // distinct states explored
     std::size_t traps = 0;        // reachable states that can no longer reach the exit
+    // States on the shortest solution where some key leads into a trap: the
+    // places where one wrong key strands the figure for good. A fall into
+    // fire is not counted, since fire kills at once where it can be seen.
+    std::size_t risky_steps = 0;
 };
 
 // source: the level's plain cells (columns 1..20, rows 1..9).
