@@ -62,6 +62,33 @@ TEST(Solver, FindsTheShortestWayOrSaysThereIsNone) {
     }
 }
 
+// The risky places: a hole one cell right of the start. The start is risky
+// (Right drops the figure in for good) and lies on the solution; the walk
+// left to the disk and the exit passes no other edge.
+TEST(Solver, CountsTheCellsAndStepsWhereOneKeyStrands) {
+    const Input L = Input::left;
+    struct Risk {
+        const char* what;
+        common::Grid level;
+        std::vector<Input> solution;
+        size_t steps, cells;
+    };
+    //                 12345678901234567890
+    const Risk cases[] = {
+        {"no hole: nothing risky", room("#e %m              #"), {L, L, L}, 0, 0},
+        {"hole beside the start", room("#e %m              #", 6), {L, L, L}, 1, 1},
+        {"hole two cells off the way", room("#e %m              #", 7), {L, L, L}, 0, 1},
+    };
+    for (const Risk& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qp6solve::SolveResult r = qp6solve::solve_level(c.level);
+        ASSERT_TRUE(r.solvable);
+        EXPECT_EQ(r.solution, c.solution);
+        EXPECT_EQ(r.risky_steps, c.steps);
+        EXPECT_EQ(r.risky_cells, c.cells);
+    }
+}
+
 TEST(Solver, StopsAtTheStateLimitWithoutCountingTraps) {
     qp6solve::SolveOptions options;
     options.state_limit = 3;

@@ -223,18 +223,26 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
         const std::vector<char> good = can_finish(nodes);
         for (char g : good)
             if (!g) ++result.traps;
+        auto leads_into_trap = [&](const Node& node) {
+            return std::any_of(node.next.begin(), node.next.end(), [&](std::int32_t t) {
+                return t >= 0 && !good[static_cast<std::size_t>(t)];
+            });
+        };
+        std::array<bool, 21 * 10> risky{};
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (good[i] && leads_into_trap(nodes[i])) {
+                const auto x = static_cast<unsigned char>(keys[i][180]);
+                const auto y = static_cast<unsigned char>(keys[i][181]);
+                if (x <= 20 && y <= 9) risky[static_cast<std::size_t>(y * 21 + x)] = true;
+            }
+        result.risky_cells = static_cast<std::size_t>(std::count(risky.begin(), risky.end(), true));
         // The states of the solution: the start, then each state it passes.
         if (result.solvable) {
             std::vector<std::int32_t> on_path;
             for (std::int32_t n = goal_parent; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent)
                 on_path.push_back(n);
-            for (std::int32_t n : on_path) {
-                const Node& node = nodes[static_cast<std::size_t>(n)];
-                if (std::any_of(node.next.begin(), node.next.end(), [&](std::int32_t t) {
-                        return t >= 0 && !good[static_cast<std::size_t>(t)];
-                    }))
-                    ++result.risky_steps;
-            }
+            for (std::int32_t n : on_path)
+                if (leads_into_trap(nodes[static_cast<std::size_t>(n)])) ++result.risky_steps;
         }
     }
     return result;

@@ -29,6 +29,9 @@ struct SolveResult {
     // places where one wrong key strands the figure for good. A fall into
     // fire is not counted, since fire kills at once where it can be seen.
     std::size_t risky_steps = 0;
+    // Cells of the field where, in some state that can still finish, a key
+    // leads into a trap: the places where the player must take care.
+    std::size_t risky_cells = 0;
 };
 
 // source: the level's plain cells (columns 1..20, rows 1..9).
