@@ -59,23 +59,26 @@ TEST(ShippedLevels, EverySolvedAtFifteenStepsOrMore) {
 }
 
 // Difficulty is measured by the risky cells: the places where, while the
-// level can still be won, one key strands the figure. The curve: the four
-// levels that combine the ideas each harder than the one before, each above
-// the middle of the eight that bring one idea each, and the last the
-// hardest of all.
+// level can still be won, one key strands the figure. The curve: no level
+// easier than the one before, the last four each above the middle of the
+// first eight and each harder than the one before, and the last the hardest
+// of all.
 TEST(ShippedLevels, DifficultyRisesToTheLastLevel) {
     const auto& r = solved();
     ASSERT_EQ(r.size(), 12u);
     std::vector<size_t> risky;
-    for (const auto& level : r) risky.push_back(level.risky_cells);
+    for (const auto& level : r) risky.push_back(level.risky_cells.size());
     std::vector<size_t> first_eight(risky.begin(), risky.begin() + 8);
     std::sort(first_eight.begin(), first_eight.end());
     const size_t median_twice = first_eight[3] + first_eight[4];
-    for (size_t n = 8; n < 12; ++n) {
+    for (size_t n = 1; n < 12; ++n) {
         SCOPED_TRACE("level " + std::to_string(n + 1));
-        EXPECT_GT(2 * risky[n], median_twice);
-        if (n > 8) {
-            EXPECT_GT(risky[n], risky[n - 1]) << "levels 9 to 12 rise";
+        EXPECT_GE(risky[n], risky[n - 1]);
+        if (n >= 8) {
+            EXPECT_GT(2 * risky[n], median_twice);
+        }
+        if (n >= 9) {
+            EXPECT_GT(risky[n], risky[n - 1]);
         }
     }
     for (size_t n = 0; n < 11; ++n) EXPECT_LT(risky[n], risky[11]) << "level " << n + 1;

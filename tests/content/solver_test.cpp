@@ -71,13 +71,14 @@ TEST(Solver, CountsTheCellsAndStepsWhereOneKeyStrands) {
         const char* what;
         common::Grid level;
         std::vector<Input> solution;
-        size_t steps, cells;
+        size_t steps;
+        std::vector<std::pair<int, int>> cells;
     };
     //                 12345678901234567890
     const Risk cases[] = {
-        {"no hole: nothing risky", room("#e %m              #"), {L, L, L}, 0, 0},
-        {"hole beside the start", room("#e %m              #", 6), {L, L, L}, 1, 1},
-        {"hole two cells off the way", room("#e %m              #", 7), {L, L, L}, 0, 1},
+        {"no hole: nothing risky", room("#e %m              #"), {L, L, L}, 0, {}},
+        {"hole beside the start", room("#e %m              #", 6), {L, L, L}, 1, {{5, 8}}},
+        {"hole two cells off the way", room("#e %m              #", 7), {L, L, L}, 0, {{6, 8}}},
     };
     for (const Risk& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,7 +86,12 @@ TEST(Solver, CountsTheCellsAndStepsWhereOneKeyStrands) {
         ASSERT_TRUE(r.solvable);
         EXPECT_EQ(r.solution, c.solution);
         EXPECT_EQ(r.risky_steps, c.steps);
-        EXPECT_EQ(r.risky_cells, c.cells);
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& cell : r.risky_cells) {
+            cells.emplace_back(cell.x, cell.y);
+            EXPECT_EQ(cell.key, Input::right) << "the key into the hole";
+        }
+        EXPECT_EQ(cells, c.cells);
     }
 }
 

@@ -233,7 +233,7 @@ int solve_all(const std::string& names_path) {
         std::string traps = r.state_limit_reached ? "not counted" : std::to_string(r.traps);
         const bool measured = r.solvable && !r.state_limit_reached;
         std::string risky = measured ? std::to_string(r.risky_steps) : "-";
-        std::string risky_cells = measured ? std::to_string(r.risky_cells) : "-";
+        std::string risky_cells = measured ? std::to_string(r.risky_cells.size()) : "-";
         if (!r.solvable) status = 1;
         std::printf("| %d | %s | %s | %s | %zu | %s | %s | %s |\n", n, name.c_str(),
                     fresh.empty() ? "-" : fresh.c_str(), steps.c_str(), r.states, traps.c_str(),
@@ -287,7 +287,10 @@ int solve(const qp6tool::Arguments& args) {
         std::printf("traps (states that can no longer reach the exit): %zu\n", r.traps);
         std::printf("risky steps (solution states where a key leads into a trap): %zu\n",
                     r.risky_steps);
-        std::printf("risky cells (where a key can lead into a trap): %zu\n", r.risky_cells);
+        std::printf("risky cells (where a key can lead into a trap): %zu\n", r.risky_cells.size());
+        for (const RiskyCell& c : r.risky_cells)
+            std::printf("  (%d, %d): %s leads to (%d, %d)\n", c.x, c.y, input_name(c.key), c.to_x,
+                        c.to_y);
     }
     std::printf("time: %.3f s\n", secs);
     if (!script_path.empty()) {

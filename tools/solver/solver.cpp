@@ -223,19 +223,32 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
         const std::vector<char> good = can_finish(nodes);
         for (char g : good)
             if (!g) ++result.traps;
-        auto leads_into_trap = [&](const Node& node) {
-            return std::any_of(node.next.begin(), node.next.end(), [&](std::int32_t t) {
-                return t >= 0 && !good[static_cast<std::size_t>(t)];
-            });
+        auto trap_key = [&](const Node& node) -> int {
+            for (std::size_t k = 0; k < node.next.size(); ++k)
+                if (node.next[k] >= 0 && !good[static_cast<std::size_t>(node.next[k])])
+                    return static_cast<int>(k);
+            return -1;
         };
-        std::array<bool, 21 * 10> risky{};
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            if (good[i] && leads_into_trap(nodes[i])) {
-                const auto x = static_cast<unsigned char>(keys[i][180]);
-                const auto y = static_cast<unsigned char>(keys[i][181]);
-                if (x <= 20 && y <= 9) risky[static_cast<std::size_t>(y * 21 + x)] = true;
+        auto leads_into_trap = [&](const Node& node) { return trap_key(node) >= 0; };
+        std::array<int, 21 * 10> risky_at{};  // the state that found the cell, + 1
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!good[i] || !leads_into_trap(nodes[i])) continue;
+            const auto x = static_cast<unsigned char>(keys[i][180]);
+            const auto y = static_cast<unsigned char>(keys[i][181]);
+            auto& at = risky_at[static_cast<std::size_t>(y * 21 + x) % risky_at.size()];
+            if (at == 0) at = static_cast<int>(i) + 1;
+        }
+        for (int y = 1; y <= 9; ++y)
+            for (int x = 1; x <= 20; ++x) {
+                const int found = risky_at[static_cast<std::size_t>(y * 21 + x)];
+                if (found == 0) continue;
+                const Node& node = nodes[static_cast<std::size_t>(found - 1)];
+                const int k = trap_key(node);
+                const std::string_view to = keys[static_cast<std::size_t>(node.next[static_cast<std::size_t>(k)])];
+                result.risky_cells.push_back({x, y, all_inputs[static_cast<std::size_t>(k)],
+                                              static_cast<unsigned char>(to[180]),
+                                              static_cast<unsigned char>(to[181])});
             }
-        result.risky_cells = static_cast<std::size_t>(std::count(risky.begin(), risky.end(), true));
         // The states of the solution: the start, then each state it passes.
         if (result.solvable) {
             std::vector<std::int32_t> on_path;
