@@ -150,8 +150,8 @@ TEST(ShippedLevels, EveryDecoratedWithoutHidingARule) {
                 ++decorations;
                 if (y == 1) continue;
                 const TileCode above = levels[i].at(x, y - 1);
-                const bool solid = above == '#' || above == 'i' || above == '<' ||
-                                   above == '>' || above == 'v';
+                const bool solid =
+                    above == '#' || above == 'i' || above == '<' || above == '>' || above == 'v';
                 EXPECT_TRUE(solid || decoration(above))
                     << "decoration at (" << x << ", " << y << ") under " << int(above);
             }

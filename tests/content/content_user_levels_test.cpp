@@ -1,7 +1,8 @@
 // The example user levels shipped in the game directory: each is the file the
 // level editor writes, names pictures that are shipped beside it, passes the
 // level check, is solved by the solver, and plays to its end in the game
-// from the command line with its pictures on the screen.
+// from the command line with its pictures on the screen; and the tutorial of
+// QP6.DOC, followed in the level editor, makes the first of them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -49,8 +50,10 @@ Example read_example(const std::string& name) {
         at = end + 2;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i < 9) e.rows[i + 1] = lines[i];
-        else if (i - 9 < 10) e.names[i - 9] = lines[i];
+        if (i < 9)
+            e.rows[i + 1] = lines[i];
+        else if (i - 9 < 10)
+            e.names[i - 9] = lines[i];
     }
     return e;
 }
@@ -152,11 +155,65 @@ TEST(ExampleLevels, PlayedToTheEndWithTheirPictures) {
         int differ = 0;
         for (int py = 0; py < 20; ++py)
             for (int px = 0; px < 16; ++px)
-                if (idx[static_cast<size_t>((20 * (art_y - 1) + py) * 320 + 16 * (art_x - 1) + px)] !=
-                    picture.at(px, py))
+                if (idx[static_cast<size_t>((20 * (art_y - 1) + py) * 320 + 16 * (art_x - 1) +
+                                            px)] != picture.at(px, py))
                     ++differ;
         EXPECT_EQ(differ, 0) << "pixels of cell (" << art_x << ", " << art_y << ")";
     }
+}
+
+// The steps of QP6.DOC's tutorial in the level editor, key for key and click
+// for click, make the shipped DOCKING.LEV (with the tutorial's names).
+std::string tutorial_script() {
+    auto key = [](const std::string& name) { return "key " + name + "\nwait 10\n"; };
+    auto typed = [&](const std::string& text) {
+        return "type " + text + "\nwait 10\n" + key("Enter");
+    };
+    auto at_cell = [](int c, int r) {
+        return "mouse " + std::to_string(32 * (c - 1) + 16) + " " +
+               std::to_string(20 * (r - 1) + 10) + "\nwait 20\n";
+    };
+    const std::string click = "down left\nwait 30\nup left\nwait 30\n";
+    auto choose = [&](int c, int r) {
+        return "down right\nwait 30\nup right\nwait 30\n" + at_cell(c, r) + click;
+    };
+    auto drag = [&](int row, int from, int to) {
+        std::string s = at_cell(from, row) + "down left\nwait 60\n";
+        for (int c = from + 1; c <= to; ++c) s += at_cell(c, row) + "wait 60\n";
+        return s + "up left\nwait 30\n";
+    };
+    auto clicks = [&](std::vector<std::pair<int, int>> cells) {
+        std::string s;
+        for (auto [c, r] : cells) s += at_cell(c, r) + click;
+        return s;
+    };
+    return key("N") + choose(1, 1) + drag(5, 2, 19) + drag(7, 2, 10) + drag(7, 12, 19) +
+           choose(18, 1) + clicks({{11, 6}, {11, 7}, {11, 8}}) + choose(7, 3) +
+           clicks({{6, 6}, {16, 6}, {4, 8}, {17, 8}}) + choose(20, 3) + clicks({{2, 6}}) +
+           choose(5, 3) + clicks({{19, 6}}) + choose(11, 5) + clicks({{5, 5}, {10, 5}, {15, 5}}) +
+           key("Esc") + key("P") + key("C") + typed("0") + typed("MYPORT") + key("E") + key("C") +
+           "wait 100\nsnap check\n" + key("Space") + key("S") + typed("MYDOCK") + "wait 300\n" +
+           key("E");
+}
+
+TEST(ExampleLevels, TheTutorialMakesTheFirst) {
+    qp6test::HarnessRun editor;
+    editor.program = qp6test::program_path("tileplan");
+    editor.script = tutorial_script();
+    editor.copy_shipped = {"sprites.qp6"};
+    editor.idle_limit_s = 5;
+    const qp6test::HarnessResult r = qp6test::run_headless(editor);
+    ASSERT_EQ(r.exit_status, 0) << r.stdout_text << r.stderr_text;
+    std::string check;
+    for (const std::string& line : r.snap_text("check")) check += line + "\n";
+    for (const char* says : {"Start points :OK", "Exit points  :OK", "Levers OK", "Teleports OK"})
+        EXPECT_NE(check.find(says), std::string::npos) << says << " in\n" << check;
+    ASSERT_TRUE(r.has_file("MYDOCK.LEV"));
+    Example docking = read_example("DOCKING.LEV");
+    std::string expected = docking.bytes;
+    const std::string shipped_name = "PORTHOLE.PIC";
+    expected.replace(expected.find(shipped_name), shipped_name.size(), "MYPORT.PIC");
+    EXPECT_EQ(r.file("MYDOCK.LEV"), expected);
 }
 
 }  // namespace

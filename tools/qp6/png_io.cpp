@@ -4,9 +4,9 @@
 #include <png.h>
 
 #include <cstdio>
-#include <string>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "common/vga_palette.h"
 #include "tools/qp6/tool_files.h"

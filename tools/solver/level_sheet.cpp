@@ -146,8 +146,7 @@ IndexedImage user_level_screen(const std::string& path, const Bank& bank) {
     return painter.screen;
 }
 
-IndexedImage built_in_screen(const std::vector<std::string>& level_lines, int n,
-                             const Bank& bank) {
+IndexedImage built_in_screen(const std::vector<std::string>& level_lines, int n, const Bank& bank) {
     std::array<std::string, 10> stored;
     for (int y = 1; y <= 9; ++y) {
         const size_t i = static_cast<size_t>(9 * (n - 1) + y - 1);
@@ -205,8 +204,8 @@ int level_sheet(const qp6tool::Arguments& args) {
     for (int k = 0; k < count; ++k) {
         const int left = margin + k % columns * (screen_width + margin);
         const int top = margin + k / columns * (label_height + screen_height + margin);
-        qp6tool::draw_number(sheet, left, top, screens[static_cast<size_t>(k)].number,
-                             digit_scale, label_colour);
+        qp6tool::draw_number(sheet, left, top, screens[static_cast<size_t>(k)].number, digit_scale,
+                             label_colour);
         const IndexedImage& s = screens[static_cast<size_t>(k)].picture;
         for (int y = 0; y < screen_height; ++y)
             std::copy_n(s.pixels.begin() + y * screen_width, screen_width,

@@ -216,7 +216,9 @@ std::vector<std::string> read_names(const std::string& path) {
 int solve_all(const std::string& names_path) {
     const auto level_lines = qp6tool::read_lines("levels.qp6");
     const auto names = read_names(names_path);
-    std::printf("| Level | Name | New tile kinds | Minimal steps | States | Traps | Risky steps | Risky cells |\n");
+    std::printf(
+        "| Level | Name | New tile kinds | Minimal steps | States | Traps | Risky steps | Risky "
+        "cells |\n");
     std::printf("|---:|---|---|---:|---:|---:|---:|---:|\n");
     std::set<std::string> before;
     int status = 0;
@@ -282,8 +284,7 @@ int solve(const qp6tool::Arguments& args) {
     std::printf("states explored: %zu\n", r.states);
     if (r.state_limit_reached)
         std::printf("traps: not counted (state limit reached)\n");
-    else
-    {
+    else {
         std::printf("traps (states that can no longer reach the exit): %zu\n", r.traps);
         std::printf("risky steps (solution states where a key leads into a trap): %zu\n",
                     r.risky_steps);

@@ -244,7 +244,8 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
                 if (found == 0) continue;
                 const Node& node = nodes[static_cast<std::size_t>(found - 1)];
                 const int k = trap_key(node);
-                const std::string_view to = keys[static_cast<std::size_t>(node.next[static_cast<std::size_t>(k)])];
+                const std::string_view to =
+                    keys[static_cast<std::size_t>(node.next[static_cast<std::size_t>(k)])];
                 result.risky_cells.push_back({x, y, all_inputs[static_cast<std::size_t>(k)],
                                               static_cast<unsigned char>(to[180]),
                                               static_cast<unsigned char>(to[181])});
@@ -252,7 +253,8 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
         // The states of the solution: the start, then each state it passes.
         if (result.solvable) {
             std::vector<std::int32_t> on_path;
-            for (std::int32_t n = goal_parent; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent)
+            for (std::int32_t n = goal_parent; n >= 0;
+                 n = nodes[static_cast<std::size_t>(n)].parent)
                 on_path.push_back(n);
             for (std::int32_t n : on_path)
                 if (leads_into_trap(nodes[static_cast<std::size_t>(n)])) ++result.risky_steps;
