@@ -10,6 +10,7 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP6_TESTS=ON -DQP6_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+scripts/test-package.sh   # the .deb: built, installed, run, removed
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQP6_SANITIZE=ON -DQP6_TESTS=ON -DQP6_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"

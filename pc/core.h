@@ -121,6 +121,10 @@ void reset_video(Mode mode);
 void advance_for_poll();  // a keyboard or mouse read: 1 ms of virtual time
 void check_idle_limit();
 bool idle_limit_reached();
+// The headless backend's virtual clock: a read takes 1 ms; a wait jumps the
+// clock in steps of at most 1 ms, running what falls due inside it.
+void headless_poll();
+void headless_wait_until(double t_ms);
 // Nothing new at a read: headless, 1 ms of virtual time passes; in the
 // window the backend sleeps until a host event or window_ms.
 void idle_wait(double window_ms = 1);

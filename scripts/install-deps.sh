@@ -2,9 +2,9 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-      console-setup-linux psf-unifont)
+      console-setup-linux psf-unifont scdoc dpkg-dev file)
 if [ "${1:-}" = "--test" ]; then
-  pkgs+=(clang libclang-rt-14-dev)
+  pkgs+=(clang libclang-rt-14-dev lintian appstream desktop-file-utils man-db)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

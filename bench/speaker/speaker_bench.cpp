@@ -2,9 +2,9 @@
 // must finish far inside its 10.7 ms), a tune token parsed, a frame scaled.
 #include <benchmark/benchmark.h>
 
-#include "pc/audio_wave.h"
-#include "pc/music.h"
-#include "pc/sdl_frame.h"
+#include "pc/speaker/audio_wave.h"
+#include "pc/speaker/music.h"
+#include "pc/backends/window/sdl_frame.h"
 
 namespace {
 

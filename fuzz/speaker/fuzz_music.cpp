@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pc/speaker_model.h"
+#include "pc/speaker/speaker_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     double now = 0;

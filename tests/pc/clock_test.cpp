@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "pc/internal.h"
-#include "pc/options.h"
+#include "pc/machine/options.h"
 #include "tests/pc/pc_fixture.h"
 
 namespace {

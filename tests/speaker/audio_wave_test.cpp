@@ -1,6 +1,6 @@
 // The audio renderer: square waves rendered into buffers, checked for their
 // pitch, their edges at note boundaries and their DC.
-#include "pc/audio_wave.h"
+#include "pc/speaker/audio_wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The music notation: the note table and the parsing of the subset.
-#include "pc/music.h"
+#include "pc/speaker/music.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The speaker model on a simulated clock: tune timing, the queue-low event's
 // states, and tones that pre-empt the music.
-#include "pc/speaker_model.h"
+#include "pc/speaker/speaker_model.h"
 
 #include <gtest/gtest.h>
 

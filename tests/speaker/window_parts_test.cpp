@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "pc/record.h"
-#include "pc/sdl_frame.h"
-#include "pc/sdl_keys.h"
+#include "pc/harness/record.h"
+#include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_keys.h"
 
 namespace {
 

@@ -1,0 +1,313 @@
+// The window backend of the emulated PC: an SDL2 window showing the screen at
+// 4:3 (sharp: integer nearest-neighbour, then linear to the window), the
+// host's keyboard and mouse fed into the PC, the pointer drawn over the
+// frame, fullscreen and screenshot keys, the speaker's audio and QP6_RECORD.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "pc/internal.h"
+#include "pc/harness/record.h"
+#include "pc/backends/window/sdl_audio.h"
+#include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_keys.h"
+
+namespace pc::detail {
+
+namespace {
+
+// VGA blinks text every 16 frames of its 70 Hz refresh.
+constexpr double blink_half_period_ms = 16 * 1000.0 / 70;
+constexpr int default_scale = 3;
+constexpr double pump_interval_ms = 1;
+constexpr int text_cell_width = 9, text_cell_height = 16;
+constexpr int text_driver_step = 8;
+
+struct WindowState {
+    bool fullscreen = false;
+    bool dirty = true;           // something may have changed that is not on the screen yet
+    bool window_changed = true;  // the window needs drawing even if the frame is the same
+    double last_present_ms = -1e9;
+    double frame_interval_ms = 1000.0 / 60;
+    std::uint64_t generation = 0;
+    bool blink_on = true;
+    PointerView pointer;
+    int texture_w = 0, texture_h = 0;
+    int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
+    double last_pump_ms = -1e9;
+    bool closing = false;
+    bool content_due = false;                 // the frame due has new content, not just a new phase
+    std::uint64_t steady_generation = ~0ull;  // a screen found to have nothing blinking
+    bool event_seen = false;  // idle() woke for an event: the next pump takes it at once
+};
+
+bool same_pointer(const PointerView& a, const PointerView& b) {
+    return a.visible == b.visible && a.text_mode == b.text_mode && a.x == b.x && a.y == b.y;
+}
+
+class SdlBackend : public Backend {
+  public:
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, double volume, bool fullscreen)
+        : window_(window), renderer_(renderer), audio_(volume) {
+        state_.fullscreen = fullscreen;
+        state_.generation = screen_generation() - 1;  // so the first pump presents
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+            state_.frame_interval_ms = 1000.0 / mode.refresh_rate;
+        shot_dir_ = std::filesystem::current_path().string();
+        if (const char* path = std::getenv("QP6_RECORD"); path && *path) {
+            if (!recorder_.open(path, now_ms()))
+                std::fprintf(stderr, "cannot write the recording %s\n", path);
+        }
+        SDL_ShowCursor(SDL_DISABLE);  // the PC draws its own pointer
+        SDL_StartTextInput();
+    }
+
+    ~SdlBackend() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void pump() override {
+        // Called at every operation of the program: a drawing loop makes
+        // thousands a second, so the host is asked at most once a
+        // millisecond, unless events are already waiting.
+        double now = now_ms();
+        if (!state_.event_seen && now - state_.last_pump_ms < pump_interval_ms &&
+            !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
+        state_.event_seen = false;
+        state_.last_pump_ms = now;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        present_if_changed();
+    }
+
+    void idle(double max_ms) override {
+        if (max_ms <= 0) return;
+        double wait = max_ms;
+        if (state_.dirty)
+            wait = std::min(wait, state_.last_present_ms + state_.frame_interval_ms - now_ms());
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(wait)))))
+            state_.event_seen = true;
+    }
+
+    void speaker_frequency(double hz) override { audio_.set_frequency(hz); }
+
+  private:
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                close_window();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
+                state_.dirty = state_.window_changed = true;  // resized, exposed, ...
+                break;
+            case SDL_KEYDOWN:
+                key_down(e.key);
+                break;
+            case SDL_TEXTINPUT:
+                for (char c : sdl::keys_for_text(e.text.text)) key(std::string(1, c));
+                break;
+            case SDL_MOUSEMOTION:
+                mouse(e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                          : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                : 0;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    state_.buttons |= bit;
+                else
+                    state_.buttons &= ~bit;
+                mouse(e.button.x, e.button.y);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    void close_window() {
+        if (!state_.closing) recorder_.quit(now_ms());
+        state_.closing = true;
+        host_quit();
+    }
+
+    void key_down(const SDL_KeyboardEvent& k) {
+        switch (sdl::window_key(k.keysym.sym, k.keysym.mod)) {
+            case sdl::WindowKey::toggle_fullscreen:
+                if (!k.repeat) toggle_fullscreen();
+                return;
+            case sdl::WindowKey::screenshot:
+                if (!k.repeat) screenshot();
+                return;
+            case sdl::WindowKey::none:
+                break;
+        }
+        // host key repeat comes as repeated presses and fills the buffer
+        std::string code = sdl::key_for_press(k.keysym.sym, k.keysym.mod);
+        if (!code.empty()) key(code);
+    }
+
+    void key(const std::string& code) {
+        push_key(code);
+        recorder_.key(code, now_ms());
+    }
+
+    // The pointer at window point (wx, wy), with the buttons as they now are.
+    void mouse(int wx, int wy) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        sdl::Rect r = sdl::letterbox_4x3(ww, wh);
+        if (r.w <= 0 || r.h <= 0) return;
+        double fx = std::clamp((wx - r.x) / static_cast<double>(r.w), 0.0, 1.0);
+        double fy = std::clamp((wy - r.y) / static_cast<double>(r.h), 0.0, 1.0);
+        int buttons = state_.buttons;
+        host_mouse(fx, fy, buttons);
+        if (recorder_.active()) {
+            PointerView p = pointer_view();
+            int x = p.text_mode ? p.x / text_cell_width * text_driver_step : p.x * 2;
+            int y = p.text_mode ? p.y / text_cell_height * text_driver_step : p.y;
+            double t = now_ms();
+            recorder_.mouse(x, y, t);
+            recorder_.buttons(buttons, t);
+        }
+    }
+
+    void toggle_fullscreen() {
+        state_.fullscreen = !state_.fullscreen;
+        SDL_SetWindowFullscreen(window_, state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        state_.dirty = state_.window_changed = true;
+    }
+
+    void screenshot() {
+        Frame f;
+        render_frame(f, state_.blink_on);
+        Frame shot = sdl::scale_sharp(f, sdl::screenshot_width, sdl::screenshot_height);
+        char stamp[32];
+        std::time_t t = std::time(nullptr);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+        std::filesystem::path path =
+            std::filesystem::path(shot_dir_) / ("qp6-" + std::string(stamp) + ".png");
+        for (int n = 2; std::filesystem::exists(path); ++n)
+            path = std::filesystem::path(shot_dir_) /
+                   ("qp6-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+        if (sdl::write_png(path.string(), shot))
+            std::fprintf(stderr, "screenshot %s\n", path.string().c_str());
+        else
+            std::fprintf(stderr, "cannot write the screenshot %s\n", path.string().c_str());
+    }
+
+    void present_if_changed() {
+        double now = now_ms();
+        PointerView p = pointer_view();
+        bool blink =
+            !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
+        std::uint64_t g = screen_generation();
+        bool content = g != state_.generation || !same_pointer(p, state_.pointer);
+        // a screen with nothing blinking looks the same in both phases: once
+        // seen, its phase changes need no new frame
+        bool blink_matters = blink != state_.blink_on && g != state_.steady_generation;
+        if (content) state_.content_due = true;
+        if (content || blink_matters) {
+            state_.generation = g;
+            state_.pointer = p;
+            state_.dirty = true;
+        }
+        state_.blink_on = blink;
+        // at most one frame per display refresh
+        if (!state_.dirty || now - state_.last_present_ms < state_.frame_interval_ms) return;
+        bool changed = present(p);
+        if (!state_.content_due && !changed) state_.steady_generation = g;
+        state_.content_due = false;
+        state_.dirty = false;
+        state_.last_present_ms = now;
+    }
+
+    // Shows the screen; false when the frame was the same as the one shown.
+    bool present(const PointerView& p) {
+        render_frame(frame_, state_.blink_on);
+        if (frame_.width <= 0 || frame_.height <= 0) return false;
+        sdl::draw_pointer(frame_, p);
+        // a blink phase with nothing blinking, or a write of what was there
+        // already, changes no pixel: the costly scaling is skipped
+        if (!state_.window_changed && frame_.width == shown_.width &&
+            frame_.height == shown_.height && frame_.rgb == shown_.rgb)
+            return false;
+        state_.window_changed = false;
+        shown_ = frame_;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        sdl::Rect r = sdl::letterbox_4x3(ow, oh);
+        int k = sdl::integer_factor(frame_.width, frame_.height, r.w, r.h);
+        Frame big = sdl::upscale(frame_, k);
+        if (!texture_ || big.width != state_.texture_w || big.height != state_.texture_h) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, big.width, big.height);
+            if (!texture_) return true;
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+            state_.texture_w = big.width;
+            state_.texture_h = big.height;
+        }
+        SDL_UpdateTexture(texture_, nullptr, big.rgb.data(), big.width * 4);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    WindowState state_;
+    Frame frame_;
+    Frame shown_;  // the last frame presented, pointer included
+    sdl::SdlAudio audio_;
+    record::Recorder recorder_;
+    std::string shot_dir_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
+                                          double volume) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    if (scale < 1) scale = default_scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale, flags);
+    if (!window) {
+        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+        std::fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlBackend>(window, renderer, volume, fullscreen);
+}
+
+}  // namespace pc::detail

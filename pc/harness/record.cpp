@@ -1,0 +1,112 @@
+// Recording a window session as a harness script.
+#include "pc/harness/record.h"
+
+#include <cmath>
+
+namespace pc::record {
+
+std::string script_key_name(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+        switch (static_cast<unsigned char>(key[1])) {
+            case 72:
+                return "Up";
+            case 80:
+                return "Down";
+            case 75:
+                return "Left";
+            case 77:
+                return "Right";
+            case 71:
+                return "Home";
+            case 79:
+                return "End";
+            case 73:
+                return "PgUp";
+            case 81:
+                return "PgDn";
+            case 82:
+                return "Insert";
+            case 83:
+                return "Delete";
+            default:
+                break;
+        }
+        int scan = static_cast<unsigned char>(key[1]);
+        if (scan >= 59 && scan <= 68) return "F" + std::to_string(scan - 58);
+        return "";
+    }
+    if (key.size() != 1) return "";
+    unsigned char c = static_cast<unsigned char>(key[0]);
+    switch (c) {
+        case 13:
+            return "Enter";
+        case 27:
+            return "Esc";
+        case 8:
+            return "Backspace";
+        case 9:
+            return "Tab";
+        case ' ':
+            return "Space";
+        default:
+            break;
+    }
+    if (c > 0x20 && c < 0x7F) return key;
+    return "";
+}
+
+Recorder::~Recorder() {
+    if (file_) std::fclose(file_);
+}
+
+bool Recorder::open(const std::string& path, double now_ms) {
+    if (file_) std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "w");
+    written_ms_ = now_ms;
+    if (!file_) return false;
+    std::fputs("# recorded session\n", file_);
+    std::fflush(file_);
+    return true;
+}
+
+void Recorder::line(const std::string& text, double now_ms) {
+    if (!file_) return;
+    long ms = std::lround(now_ms - written_ms_);
+    if (ms >= 1) {
+        std::fprintf(file_, "wait %ld\n", ms);
+        written_ms_ += static_cast<double>(ms);  // whole ms, so rounding never drifts
+    }
+    std::fprintf(file_, "%s\n", text.c_str());
+    // flushed line by line: a session that ends abruptly still leaves its script
+    std::fflush(file_);
+}
+
+void Recorder::key(const std::string& key, double now_ms) {
+    std::string name = script_key_name(key);
+    if (!name.empty()) line("key " + name, now_ms);
+}
+
+void Recorder::mouse(int x, int y, double now_ms) {
+    if (x == mouse_x_ && y == mouse_y_) return;
+    mouse_x_ = x;
+    mouse_y_ = y;
+    line("mouse " + std::to_string(x) + " " + std::to_string(y), now_ms);
+}
+
+void Recorder::buttons(int bits, double now_ms) {
+    static constexpr struct {
+        int bit;
+        const char* name;
+    } buttons[] = {{1, "left"}, {2, "right"}};
+    for (const auto& b : buttons) {
+        bool was = (buttons_ & b.bit) != 0, is = (bits & b.bit) != 0;
+        if (was != is) line(std::string(is ? "down " : "up ") + b.name, now_ms);
+    }
+    buttons_ = bits;
+}
+
+void Recorder::quit(double now_ms) {
+    line("quit", now_ms);
+}
+
+}  // namespace pc::record
