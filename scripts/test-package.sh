@@ -91,7 +91,7 @@ done < <(dpkg-deb -c "$deb" | awk '{print $6}' | sed -n 's|^\./\(usr/share/man/.
 say "$pages manual pages read without warnings"
 
 desktop-file-validate "$root/usr/share/applications/quilpap6.desktop" || fail "desktop entry not valid"
-metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+metainfo=("$root"/usr/share/metainfo/*quilpap6.metainfo.xml)
 [ -f "${metainfo[0]}" ] || fail "no AppStream metadata"
 grep -q "<release version=\"$upstream\"" "${metainfo[0]}" || fail "the AppStream release is not $upstream"
 # --no-net: the screenshots and the home page are not fetched.
