@@ -254,14 +254,19 @@ TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
 }
 
 // How many different pictures the window showed over 700 ms (three blink
-// phases), the program polling the keyboard meanwhile as at a prompt.
+// phases), the program polling the keyboard meanwhile as at a prompt (an
+// idle poll sleeps until the next thing due, a blink phase here, so the
+// window is read after every poll).
 int pictures_shown(SDL_Window* w) {
     std::set<std::vector<std::uint32_t>> seen;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
+    // the frame of what was just printed first, a display frame later
     auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) pc::inkey();
+    start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
-        for (int i = 0; i < 20; ++i) pc::inkey();
+        pc::inkey();
         std::vector<std::uint32_t> pixels(static_cast<size_t>(ww) * wh);
         SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                              ww * 4);
