@@ -188,7 +188,7 @@ TEST(WindowBackend, RecordsTheSessionAsAScript) {
         if (l.rfind("wait ", 0) != 0 && l.rfind("#", 0) != 0 && l.rfind("mouse ", 0) != 0)
             lines.push_back(l);
     std::filesystem::remove(file);
-    std::vector<std::string> expected = {"key Left", "key x", "down left", "quit"};
+    std::vector<std::string> expected = {"key Left", "key x", "down left", "close"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -254,14 +254,19 @@ TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
 }
 
 // How many different pictures the window showed over 700 ms (three blink
-// phases), the program polling the keyboard meanwhile as at a prompt.
+// phases), the program polling the keyboard meanwhile as at a prompt (an
+// idle poll sleeps until the next thing due, a blink phase here, so the
+// window is read after every poll).
 int pictures_shown(SDL_Window* w) {
     std::set<std::vector<std::uint32_t>> seen;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
+    // the frame of what was just printed first, a display frame later
     auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) pc::inkey();
+    start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
-        for (int i = 0; i < 20; ++i) pc::inkey();
+        pc::inkey();
         std::vector<std::uint32_t> pixels(static_cast<size_t>(ww) * wh);
         SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                              ww * 4);
@@ -274,6 +279,7 @@ TEST(WindowBackend, BlinkingTextBlinksAndSteadyTextStaysPut) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QP6_DISPLAY", "window", 1);
+    setenv("QP6_HOLD_LAST_SCREEN", "0", 1);  // nobody is there to close it
     unsetenv("QP6_SCRIPT");
     unsetenv("QP6_RECORD");
     char name[] = "window test";

@@ -1,21 +1,30 @@
 // The window backend of the emulated PC: an SDL2 window showing the screen at
-// 4:3 (sharp: integer nearest-neighbour, then linear to the window), the
+// 4:3 (sharp: integer nearest-neighbour, then linear to the window; on the
+// GPU, or on the window's surface where there is none: sdl_present), the
 // host's keyboard and mouse fed into the PC, the pointer drawn over the
 // frame, fullscreen and screenshot keys, the speaker's audio and QP6_RECORD.
+// A waiting program sleeps here until a host event or the next due moment.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
 
 #include "pc/internal.h"
 #include "pc/harness/record.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_gamepad.h"
+#include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/sdl_keys.h"
+#include "pc/backends/window/sdl_present.h"
 
 namespace pc::detail {
 
@@ -37,7 +46,6 @@ struct WindowState {
     std::uint64_t generation = 0;
     bool blink_on = true;
     PointerView pointer;
-    int texture_w = 0, texture_h = 0;
     int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
     double last_pump_ms = -1e9;
     bool closing = false;
@@ -52,8 +60,11 @@ bool same_pointer(const PointerView& a, const PointerView& b) {
 
 class SdlBackend : public Backend {
   public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, double volume, bool fullscreen)
-        : window_(window), renderer_(renderer), audio_(volume) {
+    SdlBackend(SDL_Window* window, sdl::Drawing drawing, double volume, bool fullscreen)
+        : window_(window),
+          renderer_(drawing.renderer),
+          presenter_(std::move(drawing.presenter)),
+          audio_(volume) {
         state_.fullscreen = fullscreen;
         state_.generation = screen_generation() - 1;  // so the first pump presents
         SDL_DisplayMode mode;
@@ -66,12 +77,19 @@ class SdlBackend : public Backend {
         }
         SDL_ShowCursor(SDL_DISABLE);  // the PC draws its own pointer
         SDL_StartTextInput();
+        // the display-less drivers have no events to wait for: SDL would
+        // poll them every millisecond, a plain sleep does the same
+        const char* driver = SDL_GetCurrentVideoDriver();
+        sleep_for_events_ = driver && (std::string(driver) == "dummy" ||
+                                       std::string(driver) == "offscreen");
     }
 
     ~SdlBackend() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+        presenter_.reset();  // its textures go before their renderer
+        if (renderer_) SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -85,38 +103,95 @@ class SdlBackend : public Backend {
             return;
         state_.event_seen = false;
         state_.last_pump_ms = now;
+        closed_this_pump_ = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
-        present_if_changed();
+        if (holding_)
+            present_held();
+        else
+            present_if_changed();
+    }
+
+    bool hold_last_screen(const std::string& hint) override {
+        holding_ = true;
+        hint_ = hint;
+        state_.window_changed = true;
+        render_frame(held_screen_, true);
+        present_held();
+        return true;
     }
 
     void idle(double max_ms) override {
         if (max_ms <= 0) return;
-        double wait = max_ms;
-        if (state_.dirty)
-            wait = std::min(wait, state_.last_present_ms + state_.frame_interval_ms - now_ms());
-        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(wait)))))
+        const double now = now_ms();
+        double wait = std::min(max_ms, next_due_ms(now) - now);
+        audio_.pause_if_silent();
+        const int ms = std::max(1, static_cast<int>(std::ceil(wait)));
+        if (sleep_for_events_) {
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                state_.event_seen = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        } else if (SDL_WaitEventTimeout(nullptr, ms)) {
             state_.event_seen = true;
+        }
     }
 
     void speaker_frequency(double hz) override { audio_.set_frequency(hz); }
 
   private:
+    // The backend's own next moment: a frame held back by the display's
+    // refresh, or the next blink phase of a screen with something blinking.
+    double next_due_ms(double now) const {
+        double due = HUGE_VAL;
+        if (state_.dirty) due = state_.last_present_ms + state_.frame_interval_ms;
+        if (pointer_view().text_mode && screen_generation() != state_.steady_generation)
+            due = std::min(due, (std::floor(now / blink_half_period_ms) + 1) * blink_half_period_ms);
+        return due;
+    }
+
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
-                close_window();
+                // Closing the last window sends both events: one close.
+                if (!closed_this_pump_) close_window();
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
+                // Key releases go to the window that has the focus now.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys();
                 state_.dirty = state_.window_changed = true;  // resized, exposed, ...
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                presenter_->invalidate();
+                state_.dirty = state_.window_changed = true;
                 break;
             case SDL_KEYDOWN:
                 key_down(e.key);
                 break;
-            case SDL_TEXTINPUT:
-                for (char c : sdl::keys_for_text(e.text.text)) key(std::string(1, c));
+            case SDL_KEYUP:
+                key_up(e.key.keysym.scancode);
                 break;
+            case SDL_TEXTINPUT:
+                text_input(e.text.text);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                open_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                close_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: {
+                const SDL_JoystickID id =
+                    e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+                auto it = pads_.find(id);
+                if (it != pads_.end()) apply_keys(sdl::pad_event(it->second.keys, e));
+                break;
+            }
             case SDL_MOUSEMOTION:
                 mouse(e.motion.x, e.motion.y);
                 break;
@@ -137,8 +212,11 @@ class SdlBackend : public Backend {
         }
     }
 
+    // Every close counts: a program guarding unsaved work asks at the
+    // first and is ended by the second.
     void close_window() {
-        if (!state_.closing) recorder_.quit(now_ms());
+        closed_this_pump_ = true;
+        recorder_.close(now_ms());
         state_.closing = true;
         host_quit();
     }
@@ -154,14 +232,112 @@ class SdlBackend : public Backend {
             case sdl::WindowKey::none:
                 break;
         }
-        // host key repeat comes as repeated presses and fills the buffer
+        // The host's own repeat is left out: the PC's keyboard repeats a
+        // held key itself, and stops at its release.
+        if (k.repeat) {
+            text_owner_ = text_of_repeat;
+            return;
+        }
+        // Shift, Ctrl, Alt and the like give no key of their own.
+        if (k.keysym.scancode >= SDL_SCANCODE_LCTRL && k.keysym.scancode <= SDL_SCANCODE_RGUI)
+            return;
         std::string code = sdl::key_for_press(k.keysym.sym, k.keysym.mod);
-        if (!code.empty()) key(code);
+        if (code.empty()) {
+            // A printable key: its character comes as the text input that
+            // follows, and is held from there.
+            text_owner_ = static_cast<int>(k.keysym.scancode);
+            return;
+        }
+        text_owner_ = text_of_nobody;
+        press(k.keysym.scancode, code);
     }
 
-    void key(const std::string& code) {
-        push_key(code);
-        recorder_.key(code, now_ms());
+    void text_input(const char* utf8) {
+        const std::string keys = sdl::keys_for_text(utf8);
+        const int owner = text_owner_;
+        text_owner_ = text_of_nobody;
+        if (owner == text_of_repeat) return;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const std::string code(1, keys[i]);
+            if (i == 0 && owner >= 0) {
+                press(static_cast<SDL_Scancode>(owner), code);
+            } else {
+                // Composed text without a key of its own: single presses.
+                push_key(code);
+                recorder_.key(code, now_ms());
+            }
+        }
+    }
+
+    void press(SDL_Scancode scancode, const std::string& code) {
+        auto it = held_keys_.find(scancode);
+        if (it != held_keys_.end()) key_up(scancode);
+        held_keys_[scancode] = code;
+        host_key_down(code);
+        recorder_.key_down(code, now_ms(), key_repeat_delay_ms());
+    }
+
+    void key_up(SDL_Scancode scancode) {
+        // Text that comes after its key was let go is a single press.
+        if (text_owner_ == static_cast<int>(scancode)) text_owner_ = text_of_nobody;
+        auto it = held_keys_.find(scancode);
+        if (it == held_keys_.end()) return;
+        const std::string code = it->second;
+        held_keys_.erase(it);
+        host_key_up(code);
+        recorder_.key_up(code, now_ms());
+    }
+
+    void release_held_keys() {
+        while (!held_keys_.empty()) key_up(held_keys_.begin()->first);
+        for (auto& [id, pad] : pads_) apply_keys(pad.keys.release_all());
+        host_keys_released();
+    }
+
+    void apply_keys(const std::vector<sdl::KeyChange>& changes) {
+        const double t = now_ms();
+        for (const sdl::KeyChange& c : changes) {
+            if (c.down) {
+                host_key_down(c.key);
+                recorder_.key_down(c.key, t, key_repeat_delay_ms());
+            } else {
+                host_key_up(c.key);
+                recorder_.key_up(c.key, t);
+            }
+        }
+    }
+
+    void open_pad(int device_index) {
+        if (!pads_.empty() && pads_.size() >= 16) return;
+        SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+        if (!controller) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(controller);  // announced twice
+            return;
+        }
+        pads_.emplace(id, Pad{controller, sdl::PadKeys(pad_setting_.buttons)});
+    }
+
+    void close_pad(SDL_JoystickID id) {
+        auto it = pads_.find(id);
+        if (it == pads_.end()) return;
+        apply_keys(it->second.keys.release_all());
+        SDL_GameControllerClose(it->second.controller);
+        pads_.erase(it);
+    }
+
+    // The held last screen with the hint strip below it, composed at the
+    // window's 4:3 size (so the presenter shows it 1:1) and drawn again only
+    // when the window changes.
+    void present_held() {
+        if (!state_.window_changed) return;
+        int ow = 0, oh = 0;
+        SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+        const sdl::Rect r = sdl::letterbox_4x3(ow, oh);
+        if (r.w <= 0 || r.h <= 0) return;
+        presenter_->show(sdl::held_view(held_screen_, hint_, r.w, r.h), true);
+        state_.window_changed = false;
     }
 
     // The pointer at window point (wx, wy), with the buttons as they now are.
@@ -234,47 +410,39 @@ class SdlBackend : public Backend {
         state_.last_present_ms = now;
     }
 
-    // Shows the screen; false when the frame was the same as the one shown.
+    // Shows the screen; false when the frame was the same as the one shown
+    // (a blink phase with nothing blinking: nothing is uploaded or drawn).
     bool present(const PointerView& p) {
         render_frame(frame_, state_.blink_on);
         if (frame_.width <= 0 || frame_.height <= 0) return false;
         sdl::draw_pointer(frame_, p);
-        // a blink phase with nothing blinking, or a write of what was there
-        // already, changes no pixel: the costly scaling is skipped
-        if (!state_.window_changed && frame_.width == shown_.width &&
-            frame_.height == shown_.height && frame_.rgb == shown_.rgb)
-            return false;
+        const bool shown = presenter_->show(frame_, state_.window_changed);
         state_.window_changed = false;
-        shown_ = frame_;
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        sdl::Rect r = sdl::letterbox_4x3(ow, oh);
-        int k = sdl::integer_factor(frame_.width, frame_.height, r.w, r.h);
-        Frame big = sdl::upscale(frame_, k);
-        if (!texture_ || big.width != state_.texture_w || big.height != state_.texture_h) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, big.width, big.height);
-            if (!texture_) return true;
-            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-            state_.texture_w = big.width;
-            state_.texture_h = big.height;
-        }
-        SDL_UpdateTexture(texture_, nullptr, big.rgb.data(), big.width * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_Rect dst{r.x, r.y, r.w, r.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        SDL_RenderPresent(renderer_);
-        return true;
+        return shown;
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* renderer_;  // none when the window's surface is drawn
+    std::unique_ptr<sdl::FramePresenter> presenter_;
     WindowState state_;
+    // Keys held on the keyboard, by where they are, with the key each gave.
+    std::map<SDL_Scancode, std::string> held_keys_;
+    // Who the next text input belongs to: a key's scancode, a host repeat
+    // (dropped), or nobody (composed text).
+    static constexpr int text_of_nobody = -1, text_of_repeat = -2;
+    int text_owner_ = text_of_nobody;
+    bool closed_this_pump_ = false;
+    struct Pad {
+        SDL_GameController* controller;
+        sdl::PadKeys keys;
+    };
+    std::map<SDL_JoystickID, Pad> pads_;
+    GamepadSetting pad_setting_ = gamepad_setting();
+    bool holding_ = false;
+    std::string hint_;
+    Frame held_screen_;
     Frame frame_;
-    Frame shown_;  // the last frame presented, pointer included
+    bool sleep_for_events_ = false;
     sdl::SdlAudio audio_;
     record::Recorder recorder_;
     std::string shot_dir_;
@@ -284,10 +452,26 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
                                           double volume) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string problem = sdl::display_problem(driver, display, wayland, nullptr);
+    if (problem.empty()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+            return nullptr;
+        }
+        problem = sdl::display_problem(driver, display, wayland, SDL_GetCurrentVideoDriver());
+        if (!problem.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
         return nullptr;
     }
+    // Pads announce themselves (those plugged in already too) as added
+    // devices; without the subsystem the game is played from the keyboard.
+    if (gamepad_setting().enabled && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "no gamepads: %s\n", SDL_GetError());
     if (scale < 1) scale = default_scale;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -299,15 +483,14 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
+    sdl::Drawing drawing;
+    if (!sdl::open_drawing(window, drawing)) {
         std::fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(window, renderer, volume, fullscreen);
+    return std::make_unique<SdlBackend>(window, std::move(drawing), volume, fullscreen);
 }
 
 }  // namespace pc::detail
