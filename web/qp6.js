@@ -116,7 +116,7 @@
   // is a change of frequency and an envelope of a millisecond or two, so no
   // change clicks. Changes are scheduled a little ahead, at the moment the
   // speaker model meant them.
-  const LATENCY_S = 0.04, LEVEL = 0.3, RAMP_S = 0.0015;
+  const LATENCY_S = 0.03, LEVEL = 0.3, RAMP_S = 0.0015;
   const audio = { context: null, oscillator: null, gate: null, master: null, last: 0 };
   const volumeInput = document.getElementById('volume');
   const muteInput = document.getElementById('mute');
@@ -324,7 +324,8 @@
   //   the player's directory in IndexedDB.
   async function runProgram(name, args, harness) {
     const make = await factory(name);
-    const host = { present, frequency, storageDirty: (m) => !!m.qp6dirty, sync, shell, title };
+    const host = { present, frequency, storageDirty: (m) => !!m.qp6dirty, sync, shell, title,
+      message: (m, heading, text) => showMessage(heading + ': ' + text) };
     const mod = await make({
       canvas: canvas,
       qp6host: host,
@@ -436,20 +437,18 @@
     message.hidden = !text;
   }
 
-  let switching = Promise.resolve();
+  let wanted = null;  // the program to start when the running one has ended
 
-  // Ends whatever runs (as closing the window would) and starts the chosen
-  // program.
+  // Ends whatever runs, as closing its window would (a program guarding
+  // unsaved work asks first; choosing again closes it), then starts the
+  // chosen program.
   function choose(name) {
-    switching = switching.then(async () => {
-      while (top()) {
-        const running = qp6.running.slice();
-        for (const m of running) m._qp6_quit();
-        await qp6.ended;
-      }
+    if (!top()) {
       start(name);
-    });
-    return switching;
+      return;
+    }
+    wanted = name;
+    for (const m of qp6.running.slice()) m._qp6_quit();
   }
   for (const b of buttons) b.addEventListener('click', () => choose(b.dataset.program));
 
@@ -459,11 +458,16 @@
     for (const b of buttons) b.classList.toggle('active', b.dataset.program === name);
     showMessage('');
     canvas.focus();
+    wanted = null;
     qp6.ended = runProgram(name, [], null).then((status) => {
       qp6.state = 'ended';
       qp6.exitStatus = status;
-      showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
       listFiles();
+      if (wanted) {
+        start(wanted);
+        return;
+      }
+      showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
     }, (err) => {
       qp6.state = 'ended';
       console.error(err);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "pc/backends/browser/browser.h"
 #include "pc/core.h"
@@ -29,12 +30,7 @@ constexpr const char* canvas_target = "#screen";
 // A program that runs without waiting (a loop reading a held button) still
 // hands the browser its turn this often, so input keeps arriving.
 constexpr double longest_run_ms = 10;
-// A program that has only waited for half a second (at a menu, a prompt)
-// is woken at most this often; the page's audio plays this far behind the
-// program, so a note it starts late still sounds at its own moment, and an
-// input event wakes it at once.
-constexpr double quiet_after_ms = 500;
-constexpr double quiet_wake_ms = 35;
+
 
 struct PageState {
     bool dirty = true;  // something may have changed that is not on the canvas yet
@@ -46,8 +42,6 @@ struct PageState {
     bool content_due = false;
     int buttons = 0;         // mouse buttons held: bit 0 left, bit 1 right
     bool suspended = false;  // another program of the page runs (SHELL)
-    bool busy = true;             // input or a new frame since the last idle()
-    double quiet_since_ms = 0;    // the program has only waited since then
 };
 
 bool same_pointer(const PointerView& a, const PointerView& b) {
@@ -64,16 +58,9 @@ const struct UsualUmask {
 class BrowserBackend;
 BrowserBackend* active_backend = nullptr;
 
-void note_input();
-
-// Every key of the page reaches the program through here.
-void deliver_key(const std::string& code) {
-    push_key(code);
-    note_input();
-    browser::host_wake();
-}
-
-EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*);
+EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*);
+EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void*);
+void deliver_key(const std::string& place, const std::string& code, int type);
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*);
 
 class BrowserBackend : public Backend {
@@ -81,7 +68,9 @@ class BrowserBackend : public Backend {
     explicit BrowserBackend(const std::string& title) {
         state_.generation = screen_generation() - 1;  // so the first pump presents
         browser::host_title(title.c_str());
-        emscripten_set_keydown_callback(canvas_target, nullptr, true, on_key_down);
+        emscripten_set_keydown_callback(canvas_target, nullptr, true, on_key);
+        emscripten_set_keyup_callback(canvas_target, nullptr, true, on_key);
+        emscripten_set_blur_callback(canvas_target, nullptr, true, on_blur);
         emscripten_set_mousedown_callback(canvas_target, nullptr, true, on_mouse);
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
                                           on_mouse);
@@ -111,14 +100,12 @@ class BrowserBackend : public Backend {
     void idle(double max_ms) override {
         if (max_ms <= 0) return;
         const double now = now_ms();
-        if (state_.busy) {
-            state_.busy = false;
-            state_.quiet_since_ms = now;
-        }
         double wait = max_ms;
-        if (now - state_.quiet_since_ms > quiet_after_ms) wait = std::max(wait, quiet_wake_ms);
-        if (state_.dirty)
-            wait = std::min(wait, state_.last_present_ms + frame_interval_ms - now_ms());
+        // the next frame held back, and the next blink phase of a text screen
+        // that has something blinking
+        if (state_.dirty) wait = std::min(wait, state_.last_present_ms + frame_interval_ms - now);
+        if (video_blinks())
+            wait = std::min(wait, blink_half_period_ms - std::fmod(now, blink_half_period_ms) + 0.5);
         browser::host_idle(std::max(wait, 0.0));
         last_yield_ms_ = now_ms();
     }
@@ -128,12 +115,33 @@ class BrowserBackend : public Backend {
     }
 
     bool suspended() const { return state_.suspended; }
-    void note_input() { state_.busy = true; }
+
+    // A key went down or up, named by its place on the keyboard (the DOM's
+    // `code`), so a release finds its press whatever the modifiers did.
+    void key(const std::string& place, const std::string& code, bool down) {
+        auto it = held_.find(place);
+        if (it != held_.end()) {
+            host_key_up(it->second);
+            held_.erase(it);
+        }
+        if (down && !code.empty()) {
+            held_[place] = code;
+            host_key_down(code);
+        }
+        browser::host_wake();
+    }
+
+    void release_keys() {
+        for (const auto& [place, code] : held_) host_key_up(code);
+        held_.clear();
+        host_keys_released();
+    }
 
     void set_suspended(bool on) {
         state_.suspended = on;
         state_.buttons = 0;
         if (on) {
+            release_keys();
             browser::host_frequency(0, 0);
         } else {
             state_.dirty = true;  // the other program drew on the canvas
@@ -155,11 +163,15 @@ class BrowserBackend : public Backend {
         const double fx = std::clamp((e.clientX - r[0]) / r[2], 0.0, 1.0);
         const double fy = std::clamp((e.clientY - r[1]) / r[3], 0.0, 1.0);
         host_mouse(fx, fy, state_.buttons);
-        state_.busy = true;
         browser::host_wake();
     }
 
   private:
+    // A text screen whose blinking characters are visible in one phase only.
+    bool video_blinks() const {
+        return state_.pointer.text_mode && state_.generation != state_.steady_generation;
+    }
+
     void present_if_changed() {
         const double now = now_ms();
         const PointerView p = pointer_view();
@@ -170,7 +182,7 @@ class BrowserBackend : public Backend {
         // a screen with nothing blinking looks the same in both phases: once
         // seen, its phase changes need no new frame
         const bool blink_matters = blink != state_.blink_on && g != state_.steady_generation;
-        if (content) state_.content_due = state_.busy = true;
+        if (content) state_.content_due = true;
         if (content || blink_matters) {
             state_.generation = g;
             state_.pointer = p;
@@ -208,13 +220,15 @@ class BrowserBackend : public Backend {
     std::vector<std::uint32_t> rgba_;
     bool first_ = true;
     double last_yield_ms_ = 0;
+    std::map<std::string, std::string> held_;  // keys down: place -> code
 };
 
-void note_input() {
-    if (active_backend) active_backend->note_input();
+// Every key of the page reaches the program through here.
+void deliver_key(const std::string& place, const std::string& code, int type) {
+    active_backend->key(place, code, type == EMSCRIPTEN_EVENT_KEYDOWN);
 }
 
-EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!active_backend || active_backend->suspended()) return EM_FALSE;
     browser::KeyPress press;
     press.key = e->key;
@@ -223,8 +237,15 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
     press.alt = e->altKey;
     press.meta = e->metaKey;
     const std::string code = browser::key_for_press(press);
-    if (!code.empty()) deliver_key(code);
-    return browser::browser_keeps(press) ? EM_FALSE : EM_TRUE;
+    // the PC's keyboard repeats a held key itself: the browser's repeats
+    // are not fed in
+    if (type == EMSCRIPTEN_EVENT_KEYUP || !e->repeat) deliver_key(e->code, code, type);
+    return browser::browser_keeps(press) || code.empty() ? EM_FALSE : EM_TRUE;
+}
+
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+    if (active_backend && !active_backend->suspended()) active_backend->release_keys();
+    return EM_FALSE;
 }
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -235,6 +256,11 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
 }
 
 }  // namespace
+
+bool show_message_box(const std::string& title, const std::string& text) {
+    browser::host_message(title.c_str(), text.c_str());
+    return true;
+}
 
 std::unique_ptr<Backend> make_browser_backend(const std::string& title, double) {
     // the page holds the volume and mute controls

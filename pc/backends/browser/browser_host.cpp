@@ -66,6 +66,10 @@ EM_JS(void, qp6_js_title, (const char* title), {
     Module.qp6host.title(Module, UTF8ToString(title));
 });
 
+EM_JS(void, qp6_js_message, (const char* title, const char* text), {
+    Module.qp6host.message(Module, UTF8ToString(title), UTF8ToString(text));
+});
+
 namespace pc::browser {
 
 void host_present(const std::uint32_t* rgba, int w, int h, bool pointer_shown) {
@@ -91,6 +95,9 @@ int host_shell(const char* command) {
 }
 void host_canvas_rect(double out[4]) {
     qp6_js_canvas_rect(out);
+}
+void host_message(const char* title, const char* text) {
+    qp6_js_message(title, text);
 }
 void host_title(const char* title) {
     qp6_js_title(title);

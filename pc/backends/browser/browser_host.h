@@ -23,6 +23,8 @@ void host_sync();
 int host_shell(const char* command);
 // The canvas's place in the window (CSS pixels): left, top, width, height.
 void host_canvas_rect(double out[4]);
+// A message for the player, shown on the page.
+void host_message(const char* title, const char* text);
 // The program's title for the page.
 void host_title(const char* title);
 
