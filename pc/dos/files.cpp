@@ -132,6 +132,12 @@ int open_at(int n, const std::string& name, OpenMode mode, const std::string& ba
     } else {
         std::error_code ec;
         if (fs::is_directory(path, ec)) return err_path_file_access;
+        // A file without its owner's write bit is read-only, as DOS's
+        // read-only attribute was: refused even for root, who could write it.
+        const auto st = fs::status(path, ec);
+        if (!ec && fs::is_regular_file(st) &&
+            (st.permissions() & fs::perms::owner_write) == fs::perms::none)
+            return err_permission_denied;
         f.out = std::fopen(path.c_str(), mode == OpenMode::append ? "ab" : "wb");
         if (!f.out) return error_of_errno(errno, true);
     }

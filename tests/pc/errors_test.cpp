@@ -49,7 +49,9 @@ TEST(ErrorHandler, AnErrorInsideTheHandlerEndsTheProgram) {
 }
 
 TEST(ErrorHandler, LackOfMemoryIsErrorSeven) {
-    auto out = run_program([] { throw std::bad_alloc(); });
+    pctest::Given ends_with_one;
+    ends_with_one.status = 1;
+    auto out = run_program([] { throw std::bad_alloc(); }, ends_with_one);
     EXPECT_EQ(out.errors, (std::vector<int>{7}));
     EXPECT_EQ(out.status, 1);
 }

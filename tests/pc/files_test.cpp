@@ -143,7 +143,6 @@ TEST_F(Files, FailuresGiveTheirErrorNumbers) {
         std::function<void()> op;
         int error;
     };
-    const bool root = ::geteuid() == 0;  // root writes anything
     const Case cases[] = {
         {"missing file", [] { pc::open(1, "NOPE.TXT", pc::OpenMode::input); }, 53},
         {"missing directory", [] { pc::open(1, "NODIR\\A.TXT", pc::OpenMode::output); }, 76},
@@ -190,9 +189,12 @@ TEST_F(Files, FailuresGiveTheirErrorNumbers) {
         ASSERT_FALSE(out.errors.empty()) << c.what;
         EXPECT_EQ(out.errors.back(), c.error) << c.what;
     }
-    if (!root) {
-        auto out = run_program([] { pc::open(1, "READONLY.TXT", pc::OpenMode::output); });
+    // Read-only for everyone, root too, as DOS's attribute was; the file is
+    // left as it was.
+    for (auto mode : {pc::OpenMode::output, pc::OpenMode::append}) {
+        auto out = run_program([mode] { pc::open(1, "READONLY.TXT", mode); });
         EXPECT_EQ(out.errors, (std::vector<int>{70}));
+        EXPECT_EQ(read("READONLY.TXT"), "x");
     }
 }
 
