@@ -148,13 +148,15 @@ TEST(WindowBackend, TheSpeakerSoundsThroughTheAudioDevice) {
     std::filesystem::path file = scratch_path("qp6-speaker-audio.raw");
     std::filesystem::remove(file);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // The disk driver's own pace (a buffer's time per buffer): the file
+    // grows as a device would play, not as fast as the disk takes it.
+    unsetenv("SDL_DISKAUDIODELAY");
     const auto recorded = [&] {
         std::ifstream in(file, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         std::vector<std::int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return analyse(samples, 48000);
     };
     const auto tone_in = [](const std::vector<Segment>& segments) {
