@@ -14,6 +14,7 @@ per_test=(--timeout 900)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP6_TESTS=ON -DQP6_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" "${per_test[@]}"
+scripts/test-package.sh   # the .deb: built, installed, run, removed
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQP6_SANITIZE=ON -DQP6_TESTS=ON -DQP6_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -168,7 +168,16 @@ void build_editor_sprite_bank(EditorSpriteBank& bank) {
 }
 
 void load_user_art(int slot, const std::string& name, UserArtBank& art) {
-    read_picture_file(name, user_art_state.line);
+    if (pc::in_current_directory(name)) {
+        read_picture_file(name, user_art_state.line);
+    } else {
+        // A level names pictures of its own directory: a name that leads
+        // elsewhere (another directory, another drive) is never opened and
+        // fails as a missing picture does: at the open, then at the read
+        // from the file that was never opened.
+        pc::raise_error(pc::err_file_not_found);
+        pc::raise_error(pc::err_bad_file_number);
+    }
     pc::Image sprite = decode_picture_line(user_art_state.line, false);
     pc::put_image(1, 1, sprite);
     if (slot >= 0 && slot <= 9) art[static_cast<size_t>(slot)] = sprite;

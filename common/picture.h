@@ -41,7 +41,8 @@ using UserArtBank = std::array<pc::Image, 10>;
 // scratch viewport as the loading screen does.
 void build_game_sprite_bank(GameSpriteBank& bank);
 void build_editor_sprite_bank(EditorSpriteBank& bank);
-// Reads a picture file, draws it at the top-left corner and captures it.
+// Reads a picture file, draws it at the top-left corner and captures it. A
+// name outside the current directory is taken as a missing file.
 void load_user_art(int slot, const std::string& name, UserArtBank& art);
 
 }  // namespace common

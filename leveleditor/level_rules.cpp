@@ -286,6 +286,10 @@ std::string upper_key(const std::string& key) {
     return std::string(1, ch);
 }
 
+bool user_art_name_reloads(const std::string& typed) {
+    return typed.find(',') == std::string::npos && (typed.empty() || typed[0] != '"');
+}
+
 std::optional<int> user_art_slot(double typed) {
     if (!std::isfinite(typed)) return std::nullopt;
     double rounded = std::nearbyint(typed);  // the default rounding mode: halves to even

@@ -83,6 +83,11 @@ std::string trim_blanks(const std::string& text);
 // A key in upper case (letters a..z only; extended keys unchanged).
 std::string upper_key(const std::string& key);
 
+// Whether a typed user-art name comes back from the level file as typed: the
+// names are read as list items, so a comma would split it and a leading
+// double quote would run on into the lines after it.
+bool user_art_name_reloads(const std::string& typed);
+
 // The slot a typed user-art number names: rounded to the nearest whole
 // number, halves to the even neighbour; no slot when outside 0..9.
 std::optional<int> user_art_slot(double typed);

@@ -15,12 +15,24 @@ constexpr int level_file = 1;
 const std::string enter_key = "\r";
 const std::string escape_key = "\x1b";
 
+// Set while a save writes: a failed save must not end the program and take
+// the level in memory with it.
+struct SaveInProgress {
+    bool active = false;
+};
+SaveInProgress save_in_progress;
+
 void error_handler(int error_number) {
     if (error_number == pc::err_file_not_found) {
         pc::print_line("No level files in this directory.");
         return;
     }
     pc::print_line("ERROR: Error number" + number_text(error_number));
+    if (save_in_progress.active && pc::file_write_error(error_number)) {
+        pc::print_line("The level was not saved. Press a key...");
+        pc::wait_key();
+        return;
+    }
     pc::end_program(1);
 }
 
@@ -92,8 +104,16 @@ void user_art_page(EditorState& state) {
         // There are only ten names: another number changes nothing, and no
         // file name is asked for.
         if (!slot) continue;
-        state.user_art_names[static_cast<size_t>(*slot)] =
-            typed_line("Enter new filename (no extension):") + ".PIC";
+        const std::string typed = typed_line("Enter new filename (no extension):");
+        // The level file holds names as list items: one with a comma or a
+        // leading quote would come back as other names than were saved.
+        if (!user_art_name_reloads(typed)) {
+            pc::print_line("A user art filename cannot hold a comma or begin with a quote.");
+            pc::print_line("The name was not changed. Press a key...");
+            pc::wait_key();
+            continue;
+        }
+        state.user_art_names[static_cast<size_t>(*slot)] = typed + ".PIC";
     }
 }
 
@@ -139,23 +159,37 @@ void menu(EditorState& state) {
     }
 }
 
+// Writes the level under the typed name; false when the save failed and the
+// error was shown. Written whole beside the old file and then put in its
+// place, so a failed save leaves the old file as it was.
+bool write_level(const EditorState& state, const std::string& typed) {
+    save_in_progress.active = true;
+    struct Done {
+        ~Done() { save_in_progress.active = false; }
+    } done;
+    // Nothing but ".LEV" would be a hidden file the menu never lists.
+    if (pc::names_no_file(typed)) {
+        pc::raise_error(pc::err_bad_file_name);
+        return false;
+    }
+    return pc::write_file_atomic(
+        typed + ".LEV", common::user_level_lines(level_rows(state.grid), state.user_art_names));
+}
+
 }  // namespace
 
 void save_dialogue(EditorState& state, bool from_editing_screen) {
     pc::screen(pc::Mode::text80x25);
-    std::string name = typed_line("Please enter a filename (no extension):") + ".LEV";
-    // Written whole beside the old file and then put in its place, so a
-    // failed save leaves the old file as it was.
-    if (!pc::write_file_atomic(
-            name, common::user_level_lines(level_rows(state.grid), state.user_art_names)))
-        return;
-    if (state.sound_on) pc::bell();
+    const bool saved = write_level(state, typed_line("Please enter a filename (no extension):"));
+    if (saved && state.sound_on) pc::bell();
+    // A failed save goes back to where it was asked, the level unchanged and
+    // still unsaved.
     if (from_editing_screen) {
         pc::screen(pc::Mode::graphics320x200);
         draw_screen(state, ScreenMode::level);
         pc::mouse(1);
     }
-    state.level_saved = true;
+    if (saved) state.level_saved = true;
 }
 
 void run_tileplan() {

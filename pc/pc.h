@@ -36,6 +36,10 @@ enum ErrorNumber : int {
     err_path_not_found = 76,
 };
 
+// The errors writing a file can raise (57, 61, 64, 70, 71, 75, 76): a
+// program that saves the user's work answers them and lets the user go on.
+bool file_write_error(int error_number);
+
 using ErrorHandler = std::function<void(int error_number)>;
 
 // Installs the program's one handler; replaces any earlier one.
@@ -90,6 +94,8 @@ int background_colour();
 // CLS: clears the screen (text mode: in the current background; graphics: the
 // viewport to colour 0) and puts the cursor at row 1, column 1.
 void cls();
+// CLS 0: the whole screen, whatever the viewport; the viewport stays in force.
+void cls_screen();
 
 // Cursor on the text grid (80x25 in text mode, 40x25 in graphics), 1-based.
 // An out-of-range position is error 5.
@@ -258,9 +264,18 @@ std::string current_directory();
 // Drive change: a letter A..Z. C: is the host's file system (C:\ its root);
 // any other drive has no disk in it: error 71 (see docs/platform.md).
 void change_drive(char letter);
-// SHELL command: runs an outside program found in the current directory or
-// beside this program (case-blind), waiting while the window stays alive.
-// An unknown command prints "Bad command or file name".
+// SHELL command: runs an outside program that ships beside this program
+// (case-blind), waiting while the window stays alive. The current directory
+// is not searched: a program started from its own directory finds its
+// companions there anyway, and a folder of levels may hold anything. An
+// unknown command prints "Bad command or file name".
 void shell(const std::string& command);
+
+// A typed name that names no file, before the program adds an extension:
+// empty, only dots, or only a drive or directory ("C:", "LEVELS\").
+bool names_no_file(const std::string& typed_name);
+// A name of a file of the current directory itself: no directory separator,
+// no drive but the current one (C:), and not "." or "..".
+bool in_current_directory(const std::string& name);
 
 }  // namespace pc

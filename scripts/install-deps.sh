@@ -2,20 +2,22 @@
 # Installs the Debian packages the build needs, only those missing.
 #   scripts/install-deps.sh          the programs, the tests and benchmarks
 #   scripts/install-deps.sh --play   only what building the programs needs
-#   scripts/install-deps.sh --test   also clang for the sanitizer and fuzz builds
+#   scripts/install-deps.sh --test   also clang for the sanitizer and fuzz builds, and
+#                                    the checkers of the package test
 set -euo pipefail
 mode="${1:-}"
 # What building the programs needs.
 pkgs=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev
-      console-setup-linux psf-unifont)
-# The tests and benchmarks of the default build.
+      console-setup-linux psf-unifont scdoc)
+# The tests and benchmarks of the default build, and the Debian package.
 if [ "$mode" != "--play" ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev)
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev file)
 fi
-# The sanitizer and fuzz builds: clang, and its runtime libraries (added
-# below, in the version that matches this release's clang).
+# test.sh: the sanitizer and fuzz builds (clang, and its runtime libraries,
+# added below in the version that matches this release's clang), and the
+# package test's checkers.
 if [ "$mode" = "--test" ]; then
-  pkgs+=(clang)
+  pkgs+=(clang lintian appstream desktop-file-utils man-db)
 fi
 
 # (The output is taken whole before it is searched: with pipefail, grep -q

@@ -314,6 +314,13 @@ PassResult drawing_pass(EditorState& state) {
 
 }  // namespace
 
+void redraw_drawing_screen(const EditorState& state) {
+    pc::cls();
+    draw_panel(state);
+    draw_every_pixel(state);
+    draw_follow_indicator(state);
+}
+
 void enter_drawing_screen(EditorState& state) {
     pc::screen(pc::Mode::graphics320x200);
     state.cursor_x = 1;

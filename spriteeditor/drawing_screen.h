@@ -11,4 +11,8 @@ namespace pixshop {
 // Esc and errors end the program from inside.
 void enter_drawing_screen(EditorState& state);
 
+// Draws the whole drawing screen again as it was, after a message went over
+// it.
+void redraw_drawing_screen(const EditorState& state);
+
 }  // namespace pixshop

@@ -18,6 +18,12 @@ namespace {
 
 const char* const no_pictures_message = "No .PIC files in this directory.";
 
+// Set while a save writes its file (see the error handler).
+struct SaveInProgress {
+    bool active = false;
+};
+SaveInProgress save_in_progress;
+
 // The subdirectories, one to a line, a pause after each screenful.
 void list_subdirectories() {
     const int screenful = 23;
@@ -102,6 +108,13 @@ void install_error_handler() {
         pc::print_line("Unexplainable error - code" + shown_number(error_number) +
                        ". If this error keeps on occurring");
         pc::print_line("please note what you did just before it and report it.");
+        // A save that fails must not take the picture with it: the user
+        // reads the message and goes back to the drawing screen.
+        if (save_in_progress.active && pc::file_write_error(error_number)) {
+            pc::print("Picture not saved. Press a key...");
+            pc::wait_key();
+            return;
+        }
         pc::end_program(1);
     });
 }
@@ -148,13 +161,6 @@ void save_picture(EditorState& state) {
     pc::locate(23, 1);
     pc::print("Filename (no ext.): ");
     std::string answer = trimmed(pc::read_line());
-    // An empty answer would name the file ".pic", which is no name to save
-    // under; the save is abandoned and the picture kept.
-    if (answer.empty()) {
-        show_status_line(state);
-        return;
-    }
-    state.current_file_name = answer + ".pic";
     pc::Image sprite;
     sprite.width = picture_width;
     sprite.height = picture_height;
@@ -167,12 +173,32 @@ void save_picture(EditorState& state) {
         }
         sprite.pixels[i] = static_cast<std::uint8_t>(colour);
     }
-    common::write_picture_file(state.current_file_name, sprite);
-    // Blanks typed around the name would otherwise leave letters of the
-    // prompt's line behind the shorter status line.
-    pc::locate(23, 1);
-    pc::print(std::string(39, ' '));
-    show_status_line(state);
+    const std::string name = answer + ".pic";
+    bool saved = false;
+    {
+        save_in_progress.active = true;
+        struct Done {
+            ~Done() { save_in_progress.active = false; }
+        } done;
+        // Nothing but ".pic" is no name to save under: a bad name, as the
+        // level editor answers it.
+        if (pc::names_no_file(answer))
+            pc::raise_error(pc::err_bad_file_name);
+        else
+            saved = common::write_picture_file(name, sprite);
+    }
+    if (saved) {
+        state.current_file_name = name;
+        // Blanks typed around the name would otherwise leave letters of the
+        // prompt's line behind the shorter status line.
+        pc::locate(23, 1);
+        pc::print(std::string(39, ' '));
+        show_status_line(state);
+    } else {
+        // The message went over the screen: draw it again, the picture and
+        // its name as they were.
+        redraw_drawing_screen(state);
+    }
 }
 
 void show_status_line(const EditorState& state) {

@@ -38,7 +38,7 @@ void win_page_1() {
     lines({
         "",
         "With the last of the backup disks in your pocket you make your way back to",
-        "the control room. The ship's computer still shows the message you saw before:",
+        "the control room, where the ship's computer screen still shows a warning:",
     });
     pc::color(10);
     lines({

@@ -101,7 +101,9 @@ void general_error_screen(int error_number) {
 
 void handle_error(int error_number) {
     if (error_number != pc::err_file_not_found && game.user_level_flag == 0) {  // 1
-        pc::cls();
+        // The whole screen, also while the sprite loading's small viewport is
+        // in force: the error text must stand alone, not amid the title.
+        pc::cls_screen();
         set_palette(15, 63, 63, 63);
     }
     pc::color(15);  // 2

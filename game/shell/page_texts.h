@@ -47,21 +47,21 @@ inline const std::vector<Paragraph> instructions_1 = {
 
 inline const std::vector<Paragraph> instructions_2 = {
     {
-        "Keep away from fire: one touch of the flames costs you a life. Do not fall",
-        "into a hole either, for once you are in one there is no climbing out. Energy",
-        "cubes are worth collecting: each one adds a bonus to your score. Teleports",
-        "whisk you from one place to another, but when a room has several of them",
-        "you cannot tell in advance which one you will come out of.",
+        "Keep away from fire: walking or falling into the flames costs you a life. Do",
+        "not fall into a hole either, for there is no climbing out of one: all you can",
+        "do then is press R and give up the level. Energy cubes add a bonus to your",
+        "score. A teleport sends you to its partner somewhere else in the room, but all",
+        "teleports look alike, so you cannot tell in advance where you will come out.",
     },
     {
-        "Not every brick is as solid as it looks. Some vanish as soon as you tread on",
-        "them, and others vanish when you walk into them from the side. Bridges can",
-        "crumble away beneath your feet, so do not dawdle on them. Icy bricks make",
-        "you skid along until something stops you. Some bricks hold firm while you",
-        "stand on them and then fall away behind you as you leave. Ladders can",
-        "disappear too, once you have used them. The green blocks can be pushed:",
-        "shove one into a hole or a fire pit and it fills the gap, so that you can",
-        "walk across. Think before you push, as a block cannot be pulled back.",
+        "Not every brick is solid. Some are false: walk into one from the side or step",
+        "onto one from above and you pass into it, and it vanishes behind you. A bridge",
+        "holds you as long as you stand on it, but crumbles the moment you step off, so",
+        "each part can be crossed only once. On icy bricks you slide on the way you came",
+        "until the ice ends; if a wall stops you there you are stuck for good: press R.",
+        "Walk on from under a cracked brick and it drops a new brick into the cell you",
+        "have just left. Some ladders cannot be climbed: they give way and drop you to",
+        "the cell below. Green blocks can be pushed to fill holes and fire pits.",
     },
     {
         "Here and there you will find levers. Flicking a lever makes some bricks",
@@ -81,9 +81,9 @@ inline const std::vector<Paragraph> instructions_3 = {
     },
     {
         "Keys: R or Delete gives up the level you are in and costs you a life. S turns",
-        "the sound effects on or off, and M turns the music on or off (the music is",
-        "played on the PC speaker only). Q or Escape quits to the main menu at any",
-        "time.",
+        "the sound effects on or off and M the music (played on the PC speaker only);",
+        "each key also switches the other off, so that after it at most one of them",
+        "plays. Q or Escape quits to the main menu and ends the game you are playing.",
     },
     {
         "If you get stuck, or have a question about the game, write to us by e-mail",

@@ -104,20 +104,20 @@ bool command_name_ok(const std::string& word) {
     return true;
 }
 
-// The program for a command word: in the current directory, then beside the
-// running executable, matched without regard to case.
+// The program for a command word: beside the running executable, matched
+// without regard to case.
 std::string find_command(const std::string& word) {
-    for (const std::string& dir : {std::string("."), machine().exe_dir}) {
-        std::error_code ec;
-        fs::directory_iterator it(dir, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (!dosname::same_name(name, word)) continue;
-            std::error_code e2;
-            if (!it->is_regular_file(e2)) continue;
-            const std::string path = fs::absolute(it->path(), e2).string();
-            if (::access(path.c_str(), X_OK) == 0) return path;
-        }
+    const std::string& dir = machine().exe_dir;
+    if (dir.empty()) return "";
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!dosname::same_name(name, word)) continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2)) continue;
+        const std::string path = fs::absolute(it->path(), e2).string();
+        if (::access(path.c_str(), X_OK) == 0) return path;
     }
     return "";
 }
@@ -192,6 +192,24 @@ void change_drive(char letter) {
     const char l = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
     if (l < 'A' || l > 'Z') return raise_error(err_illegal_function_call);
     if (l != 'C') return raise_error(err_disk_not_ready);
+}
+
+bool names_no_file(const std::string& typed_name) {
+    std::string name = typed_name;
+    if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+    const size_t separator = name.find_last_of("/\\");
+    if (separator != std::string::npos) name.erase(0, separator + 1);
+    return name.find_first_not_of('.') == std::string::npos;
+}
+
+bool in_current_directory(const std::string& name) {
+    std::string rest = name;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        if (rest[0] != 'c' && rest[0] != 'C') return false;
+        rest.erase(0, 2);
+    }
+    return !rest.empty() && rest != "." && rest != ".." &&
+           rest.find_first_of("/\\") == std::string::npos;
 }
 
 void shell(const std::string& command) {

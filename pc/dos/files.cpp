@@ -16,6 +16,7 @@
 
 #include "pc/core.h"
 #include "pc/dos/dosname.h"
+#include "pc/dos/replace_file.h"
 
 namespace pc {
 
@@ -133,10 +134,9 @@ int open_at(int n, const std::string& name, OpenMode mode, const std::string& ba
         std::error_code ec;
         if (fs::is_directory(path, ec)) return err_path_file_access;
         // A file without its owner's write bit is read-only, as DOS's
-        // read-only attribute was: refused even for root, who could write it.
-        const auto st = fs::status(path, ec);
-        if (!ec && fs::is_regular_file(st) &&
-            (st.permissions() & fs::perms::owner_write) == fs::perms::none)
+        // attribute: no one writes it, root included.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
             return err_permission_denied;
         f.out = std::fopen(path.c_str(), mode == OpenMode::append ? "ab" : "wb");
         if (!f.out) return error_of_errno(errno, true);
@@ -344,46 +344,33 @@ bool write_file(int file_number, const std::string& text, bool newline) {
     return true;
 }
 
+bool file_write_error(int error_number) {
+    switch (error_number) {
+        case err_device_io:
+        case err_disk_full:
+        case err_bad_file_name:
+        case err_permission_denied:
+        case err_disk_not_ready:
+        case err_path_file_access:
+        case err_path_not_found:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool write_file_atomic(const std::string& name, const std::vector<std::string>& lines) {
     detail::service();
     std::string path;
-    int e = dosname::resolve(name, ".", dosname::Want::new_file, path);
+    const int e = dosname::resolve(name, ".", dosname::Want::new_file, path);
     if (e) {
         raise_error(e);
         return false;
     }
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
-    const fs::path target(path);
-    std::string tmp =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        raise_error(error_of_errno(errno, true));
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
-    int write_errno = errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        write_errno = errno;  // a disk that fills only at the flush is still a full disk
-    }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = ok ? errno : write_errno;
-        ::unlink(tmp.c_str());
-        raise_error(err == ENOSPC ? err_disk_full : error_of_errno(err, true));
+    if (const int err = hostfile::replace_file(path, text)) {
+        raise_error(error_of_errno(err, true));
         return false;
     }
     return true;

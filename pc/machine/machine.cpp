@@ -26,12 +26,14 @@ Machine& machine() {
     return m;
 }
 
-// Ctrl+C or a kill from the host ends the program as closing the window
-// does: at the next call, with no file left half-written.
+// Ctrl+C, a kill from the host or a closed terminal (SIGHUP) ends the
+// program as closing the window does: at the next call, with no file left
+// half-written.
 static volatile sig_atomic_t host_signal = 0;
 static void on_host_signal(int) {
     host_signal = 1;
 }
+static constexpr int host_quit_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 static double steady_ms() {
     using namespace std::chrono;
@@ -209,8 +211,9 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
     }
     open_trace(m);
     host_signal = 0;
-    ::signal(SIGINT, on_host_signal);
-    ::signal(SIGTERM, on_host_signal);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    for (int s : host_quit_signals)
+        if (::signal(s, on_host_signal) == SIG_IGN) ::signal(s, SIG_IGN);
     reset_video(Mode::text80x25);
     reset_input();
     detail::speaker_reset();
@@ -233,8 +236,8 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
         status = end.status;
     }
     finish(m, status);
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
+    for (int s : host_quit_signals)
+        if (::signal(s, SIG_DFL) == SIG_IGN) ::signal(s, SIG_IGN);
     return status;
 }
 

@@ -162,24 +162,41 @@ int background_colour() {
     return video().bg;
 }
 
-void cls() {
+namespace {
+
+// Clears the rectangle (x1, y1)-(x2, y2) of the graphics screen to colour 0.
+void clear_graphics(Video& v, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        std::fill_n(&v.pixels[static_cast<size_t>(y * 320 + x1)], x2 - x1 + 1, 0);
+    // Forget the characters of every grid cell the clear covered.
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 40; ++c)
+            if (c * 8 >= x1 && c * 8 + 7 <= x2 && r * 8 >= y1 && r * 8 + 7 <= y2)
+                v.grid_chars[static_cast<size_t>(r * 40 + c)] = 0;
+}
+
+void clear(bool whole_screen) {
     detail::service();
     Video& v = video();
     if (v.mode == Mode::text80x25) {
         v.text.fill(TextCell{' ', static_cast<std::uint8_t>(((v.bg & 7) << 4) | (v.fg & 15))});
+    } else if (whole_screen) {
+        clear_graphics(v, 0, 0, 319, 199);
     } else {
-        for (int y = v.view_y1; y <= v.view_y2; ++y)
-            std::fill_n(&v.pixels[static_cast<size_t>(y * 320 + v.view_x1)],
-                        v.view_x2 - v.view_x1 + 1, 0);
-        // Forget the characters of every grid cell the clear covered.
-        for (int r = 0; r < 25; ++r)
-            for (int c = 0; c < 40; ++c)
-                if (c * 8 >= v.view_x1 && c * 8 + 7 <= v.view_x2 && r * 8 >= v.view_y1 &&
-                    r * 8 + 7 <= v.view_y2)
-                    v.grid_chars[static_cast<size_t>(r * 40 + c)] = 0;
+        clear_graphics(v, v.view_x1, v.view_y1, v.view_x2, v.view_y2);
     }
     v.row = v.col = 1;
     ++v.generation;
+}
+
+}  // namespace
+
+void cls() {
+    clear(false);
+}
+
+void cls_screen() {
+    clear(true);
 }
 
 void locate(int row, int column) {

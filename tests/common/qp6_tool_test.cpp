@@ -1,7 +1,12 @@
 // The qp6 tool: the art source format, the plain level and map rows, and the
 // PNG conversions, with the messages that name file and line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +195,68 @@ TEST_F(Qp6Tool, MapPacksToListItemsAndBack) {
     }
     EXPECT_EQ(unpack_map({"MAP.QP6", "back.txt"}), 0);
     EXPECT_EQ(read("back.txt"), map);
+}
+
+TEST_F(Qp6Tool, OutputsAreReplacedWholeOrWrittenThroughNeverClobbered) {
+    namespace fs = std::filesystem;
+    std::string map;
+    for (int i = 0; i < 9; ++i) map += (i == 3 ? "!" : "0") + std::string(19, '0') + "\n";
+    write("map.txt", map);
+    ASSERT_EQ(pack_map({"map.txt", "MAP.QP6"}), 0);
+    auto mode_of = [](const std::string& name) {
+        struct stat st {};
+        ::stat(name.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    // A user's file with the name a fixed temporary would have is no one's
+    // scratch space; the old file's mode is kept.
+    write("back.txt.tmp", "mine");
+    write("back.txt", "old");
+    ::chmod("back.txt", 0600);
+    EXPECT_EQ(unpack_map({"MAP.QP6", "back.txt"}), 0);
+    EXPECT_EQ(read("back.txt"), map);
+    EXPECT_EQ(mode_of("back.txt"), 0600u);
+    EXPECT_EQ(read("back.txt.tmp"), "mine");
+    // Read-only (no owner write bit) is refused, for root too.
+    write("ro.txt", "old");
+    ::chmod("ro.txt", 0444);
+    EXPECT_EQ(
+        tool_error(unpack_map, {"MAP.QP6", "ro.txt"}).rfind("ro.txt: cannot write the file", 0),
+        0u);
+    EXPECT_EQ(read("ro.txt"), "old");
+    // A link is written through to its target; a link to a device writes to
+    // the device.
+    fs::create_directory("real");
+    write("real/t.txt", "old");
+    fs::create_symlink("real/t.txt", "link.txt");
+    fs::create_symlink("/dev/null", "null");
+    EXPECT_EQ(unpack_map({"MAP.QP6", "link.txt"}), 0);
+    EXPECT_EQ(unpack_map({"MAP.QP6", "null"}), 0);
+    EXPECT_TRUE(fs::is_symlink("link.txt"));
+    EXPECT_EQ(read("real/t.txt"), map);
+    EXPECT_TRUE(fs::is_symlink("null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // A pipe stays a pipe and gets the bytes.
+    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+    const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(unpack_map({"MAP.QP6", "pipe"}), 0);
+    std::string piped(4096, '\0');
+    const ssize_t got = ::read(reader, piped.data(), piped.size());
+    ::close(reader);
+    piped.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    EXPECT_EQ(piped, map);
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    // The tool's standard output named as a file (as /dev/stdout is: a link
+    // into /proc) is written through.
+    fs::create_symlink("/proc/self/fd/1", "stdout");
+    const std::string command =
+        std::string(QP6_TEST_TOOL) + " unpack-map MAP.QP6 stdout > captured.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read("captured.txt"), map);
+    EXPECT_TRUE(fs::is_symlink("stdout"));
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
 }
 
 TEST_F(Qp6Tool, StoredInputThatIsTooShortIsRefused) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/picture.h"
 #include "common/scramble.h"
@@ -36,6 +37,34 @@ TEST(ShippedData, SpriteFileHoldsThirtySixPictures) {
                         {19, 20}}) {
         EXPECT_NE(lines[static_cast<size_t>(a - 1)], lines[static_cast<size_t>(b - 1)])
             << a << "/" << b;
+    }
+}
+
+TEST(ShippedData, DecorationsDifferFromEveryTileThePlayerUses) {
+    // A decoration only blocks the way; one that looked like a lever, a
+    // block or a disk would send the player after it. Half of the pixels at
+    // least must differ from each picture of a tile that does something.
+    auto lines = qp6tool::read_lines(game_dir + "/sprites.qp6");
+    ASSERT_EQ(lines.size(), 36u);
+    const auto picture = [&](int n) {
+        return common::decode_picture_line(lines[static_cast<size_t>(n - 1)], false);
+    };
+    const auto solid = [](int colour) {
+        pc::Image image = common::decode_picture_line(std::string(320, '\x01'), false);
+        image.pixels.assign(image.pixels.size(), static_cast<std::uint8_t>(colour));
+        return image;
+    };
+    std::vector<std::pair<std::string, pc::Image>> used = {
+        {"brick", solid(29)}, {"block", solid(10)}};
+    for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 19, 20, 23, 30})
+        used.emplace_back("picture " + std::to_string(n), picture(n));
+    for (int decoration : {1, 2, 21, 22, 31, 32, 33, 34, 35}) {
+        const pc::Image d = picture(decoration);
+        for (const auto& [name, u] : used) {
+            size_t differing = 0;
+            for (size_t i = 0; i < d.pixels.size(); ++i) differing += d.pixels[i] != u.pixels[i];
+            EXPECT_GE(differing * 2, d.pixels.size()) << "decoration " << decoration << " vs " << name;
+        }
     }
 }
 

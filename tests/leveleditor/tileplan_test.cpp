@@ -76,13 +76,14 @@ std::string save_as(const std::string& name) {
     return key("S") + typed(name) + "wait 30\n";
 }
 
-HarnessResult run_tileplan(const std::string& script,
-                           std::map<std::string, std::string> files = {}) {
+HarnessResult run_tileplan(const std::string& script, std::map<std::string, std::string> files = {},
+                           std::map<std::string, unsigned> modes = {}) {
     HarnessRun run;
     run.program = qp6test::program_path("tileplan");
     run.script = script;
     files.emplace("sprites.qp6", fixture_sprites());
     run.files = files;
+    run.modes = modes;
     run.idle_limit_s = 2;
     return qp6test::run_headless(run);
 }
@@ -494,17 +495,94 @@ TEST(Tileplan, OtherErrorsShowTheirNumberAndEnd) {
         run_tileplan(key("L") + typed("SHORT"), {{"SHORT.LEV", crlf_lines({"#", "#"})}});
     EXPECT_EQ(shortfile.exit_status, 1);
     EXPECT_TRUE(shows(shortfile.snap_text("final"), "ERROR: Error number 62 "));
-    // A save that cannot replace what is there reports it; what was there stays.
-    HarnessResult blocked = run_tileplan(save_as("BLOCKED"), {{"BLOCKED.LEV/inside", "kept"}});
-    EXPECT_EQ(blocked.exit_status, 1);
-    EXPECT_TRUE(shows(blocked.snap_text("final"), "ERROR: Error number"));
-    EXPECT_EQ(blocked.file("BLOCKED.LEV/inside"), "kept");
     // Fewer than 35 pictures: the error ends the program before the menu.
     std::string ten_pictures = fixture_sprites().substr(0, 10 * 322);
     HarnessResult sprites = run_tileplan(snap("start"), {{"sprites.qp6", ten_pictures}});
     EXPECT_EQ(sprites.exit_status, 1);
     EXPECT_TRUE(shows(sprites.snap_text("final"), "ERROR: Error number 62 "));
     EXPECT_FALSE(shows(sprites.snap_text("final"), "Choose an option:"));
+}
+
+TEST(Tileplan, AFailedSaveGoesBackWithTheLevelKeptAndUnsaved) {
+    // From the editing screen, into a read-only file: the message, a key,
+    // and the editing screen again with the new brick; the level is still
+    // unsaved, so leaving asks; then a good name saves it.
+    HarnessResult r =
+        run_tileplan(key("D") + at_cell(2, 1) + click + save_as("LOCKED") + snap("error") +
+                         key("Enter") + snap("back") + key("Esc") + key("E") + snap("ask") +
+                         key("N") + save_as("GOOD") + key("E"),
+                     {{"LOCKED.LEV", "kept\r\n"}}, {{"LOCKED.LEV", 0444}});
+    EXPECT_EQ(r.exit_status, 0) << "a saved level leaves without a question";
+    EXPECT_TRUE(shows(r.snap_text("error"), "ERROR: Error number 70 "));
+    EXPECT_TRUE(shows(r.snap_text("error"), "The level was not saved. Press a key..."));
+    EXPECT_EQ(picture(r, "back").base(2, 1), brick_colour);
+    EXPECT_TRUE(shows(r.snap_text("ask"), "Current level is not saved!! Exit anyway? [Y/N]:"));
+    EXPECT_EQ(r.file("LOCKED.LEV"), "kept\r\n");
+    auto lines = file_lines(r, "GOOD.LEV");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "##                 #");
+}
+
+TEST(Tileplan, SaveNamesThatCannotBeSavedAreAnsweredAndTheMenuComesBack) {
+    struct Case {
+        std::string typed;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"", " 64 "},  // would be the hidden ".LEV"
+        {"...", " 64 "},
+        {"C:", " 64 "},
+        {"LEVELS\\", " 64 "},
+        {"A:LEVEL", " 71 "},  // no disk in drive A
+        {"NODIR\\LEVEL", " 76 "},
+        {"BLOCKED", " 75 "},  // a directory of that name is there
+    };
+    for (const Case& c : cases) {
+        HarnessResult r =
+            run_tileplan(key("D") + at_cell(3, 2) + click + key("Esc") + save_as(c.typed) +
+                             snap("error") + key("Enter") + snap("menu") + key("E") + key("Y"),
+                         {{"BLOCKED.LEV/inside", "kept"}, {"LEVELS/x", ""}});
+        EXPECT_EQ(r.exit_status, 0) << c.typed;
+        EXPECT_TRUE(shows(r.snap_text("error"), "ERROR: Error number" + c.error)) << c.typed;
+        EXPECT_TRUE(shows(r.snap_text("menu"), "Choose an option:")) << c.typed;
+        EXPECT_FALSE(r.has_file(".LEV")) << c.typed;
+        EXPECT_FALSE(r.has_file("....LEV")) << c.typed;
+        EXPECT_FALSE(r.has_file("LEVELS/.LEV")) << c.typed;
+        EXPECT_EQ(r.file("BLOCKED.LEV/inside"), "kept");
+    }
+}
+
+TEST(Tileplan, TheLongestNameSavesAndLoadsBack) {
+    const std::string longest(251, 'n');  // with ".LEV", the 255 a name may have
+    HarnessResult r = run_tileplan(key("D") + at_cell(4, 3) + click + save_as(longest) +
+                                   key("Esc") + key("N") + key("Esc") + key("L") + typed(longest) +
+                                   snap("loaded") + key("Esc") + key("E"));
+    EXPECT_EQ(r.exit_status, 0);
+    auto lines = file_lines(r, longest + ".LEV");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[2], "#  #               #");
+    EXPECT_EQ(picture(r, "loaded").base(4, 3), brick_colour);
+}
+
+TEST(Tileplan, UserArtNamesThatWouldNotReloadAreRefused) {
+    HarnessResult r = run_tileplan(
+        key("P") + key("C") + typed("0") + typed("A,B") + snap("comma") + key("Enter") + key("C") +
+            typed("1") + typed("\"Q") + snap("quote") + key("Enter") + key("C") + typed("2") +
+            typed("Q\"UOTE") + snap("page") + key("E") + save_as("ART") + key("E"),
+        {});
+    ASSERT_EQ(r.exit_status, 0) << r.stdout_text;
+    for (const char* snapshot : {"comma", "quote"}) {
+        EXPECT_TRUE(shows(r.snap_text(snapshot),
+                          "A user art filename cannot hold a comma or begin with a quote."))
+            << snapshot;
+    }
+    auto page = r.snap_text("page");
+    EXPECT_TRUE(shows(page, "User art no. 0 :"));
+    EXPECT_FALSE(shows(page, "A,B"));
+    auto lines = file_lines(r, "ART.LEV");
+    const std::vector<std::string> names(lines.begin() + 9, lines.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"", "", "Q\"UOTE.PIC"}))
+        << "a quote inside the name reloads as typed";
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // DOS files: case-blind names, CR LF lines, whole-line and list-item reading,
 // the error numbers of every failure, atomic writes, listings, directories,
 // drives and outside commands.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
+#include "pc/dos/replace_file.h"
 #include "tests/pc/pc_fixture.h"
 
 namespace {
@@ -189,13 +194,13 @@ TEST_F(Files, FailuresGiveTheirErrorNumbers) {
         ASSERT_FALSE(out.errors.empty()) << c.what;
         EXPECT_EQ(out.errors.back(), c.error) << c.what;
     }
-    // Read-only for everyone, root too, as DOS's attribute was; the file is
-    // left as it was.
+    // No owner write bit is DOS's read-only attribute: refused to everyone,
+    // root included.
     for (auto mode : {pc::OpenMode::output, pc::OpenMode::append}) {
-        auto out = run_program([mode] { pc::open(1, "READONLY.TXT", mode); });
+        auto out = run_program([&] { pc::open(1, "READONLY.TXT", mode); });
         EXPECT_EQ(out.errors, (std::vector<int>{70}));
-        EXPECT_EQ(read("READONLY.TXT"), "x");
     }
+    EXPECT_EQ(read("READONLY.TXT"), "x");
 }
 
 TEST_F(Files, NamesWithOddCharactersAreCreatedOrRefusedNeverMisread) {
@@ -296,6 +301,157 @@ TEST_F(Files, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
     EXPECT_EQ(left, (std::vector<std::string>{"level.lev"}));  // no temporary left behind
 }
 
+std::vector<std::string> names_here() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned mode_of(const std::string& name) {
+    struct stat st {};
+    ::stat(name.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST_F(Files, AtomicWriteKeepsTheModeAndRefusesAReadOnlyFile) {
+    write("private.lev", "old\r\n");
+    ::chmod("private.lev", 0600);
+    write("group.lev", "old\r\n");
+    ::chmod("group.lev", 0640);
+    write("locked.lev", "old\r\n");
+    ::chmod("locked.lev", 0444);
+    auto out = run_program([] {
+        EXPECT_TRUE(pc::write_file_atomic("PRIVATE.LEV", {"new"}));
+        EXPECT_TRUE(pc::write_file_atomic("group.lev", {"new"}));
+        EXPECT_FALSE(pc::write_file_atomic("LOCKED.LEV", {"new"}));
+        EXPECT_TRUE(pc::write_file_atomic("fresh.lev", {"new"}));
+    });
+    EXPECT_EQ(out.errors, (std::vector<int>{70}));
+    EXPECT_EQ(read("private.lev"), "new\r\n");
+    EXPECT_EQ(mode_of("private.lev"), 0600u);
+    EXPECT_EQ(mode_of("group.lev"), 0640u);
+    EXPECT_EQ(read("locked.lev"), "old\r\n");
+    EXPECT_EQ(mode_of("locked.lev"), 0444u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(mode_of("fresh.lev"), 0666u & ~mask) << "a new file gets the usual mode";
+    EXPECT_EQ(names_here(),
+              (std::vector<std::string>{"fresh.lev", "group.lev", "locked.lev", "private.lev"}));
+}
+
+TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
+    fs::create_directory("store");
+    write("store/real.lev", "old\r\n");
+    ::chmod("store/real.lev", 0600);
+    fs::create_symlink("store/real.lev", "link.lev");
+    fs::create_symlink("store/later.lev", "dangling.lev");
+    const std::string longest = std::string(251, 'n') + ".LEV";  // 255, as long as a name can be
+    const std::string too_long = std::string(252, 'n') + ".LEV";
+    auto out = run_program([&] {
+        EXPECT_TRUE(pc::write_file_atomic("LINK.LEV", {"through"}));
+        EXPECT_TRUE(pc::write_file_atomic("dangling.lev", {"made"}));
+        EXPECT_TRUE(pc::write_file_atomic(longest, {"long"}));
+        EXPECT_FALSE(pc::write_file_atomic(too_long, {"long"}));
+    });
+    EXPECT_EQ(out.errors, (std::vector<int>{64}));
+    EXPECT_TRUE(fs::is_symlink("link.lev"));
+    EXPECT_EQ(read("store/real.lev"), "through\r\n");
+    EXPECT_EQ(mode_of("store/real.lev"), 0600u);
+    EXPECT_TRUE(fs::is_symlink("dangling.lev"));
+    EXPECT_EQ(read("store/later.lev"), "made\r\n");
+    EXPECT_EQ(read(longest), "long\r\n");
+    EXPECT_EQ(names_here(),
+              (std::vector<std::string>{"dangling.lev", "link.lev", longest, "store"}));
+    std::vector<std::string> stored;
+    for (const auto& e : fs::directory_iterator("store"))
+        stored.push_back(e.path().filename().string());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"later.lev", "real.lev"}));
+}
+
+TEST_F(Files, ASaveKilledHalfwayLeavesNoTemporaryAfterTheNextSave) {
+    write("level.lev", "old\r\n");
+    const std::string whole(20000, 'r');
+    // A program killed again and again while it saves.
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) pc::hostfile::replace_file("level.lev", whole);
+        }
+        ::usleep(static_cast<useconds_t>(200 + 150 * round));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    // What a killed save leaves, planted so the case is met whatever the
+    // timing above: its process is gone. Beside it, names that are not a
+    // gone process's temporary stay.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = ".qp6~" + std::to_string(gone) + "~a1b2c3";
+    const std::string running = ".qp6~1~a1b2c3";  // process 1 runs
+    write(stale, "half");
+    for (const std::string& kept :
+         {running, std::string(".qp6~notes"), std::string("qp6~9~a1b2c3")})
+        write(kept, "mine");
+    run_program([] { EXPECT_TRUE(pc::write_file_atomic("LEVEL.LEV", {"saved"})); });
+    EXPECT_EQ(read("level.lev"), "saved\r\n");
+    EXPECT_EQ(names_here(),
+              (std::vector<std::string>{running, ".qp6~notes", "level.lev", "qp6~9~a1b2c3"}));
+}
+
+TEST_F(Files, AHangUpEndsTheProgramOnlyAfterTheFileIsWritten) {
+    write("old.lev", "old\r\n");
+    bool after = false;
+    auto out = run_program([&] {
+        pc::open(1, "NEW.TXT", pc::OpenMode::output);
+        pc::write_file(1, "first");
+        ::raise(SIGHUP);  // the terminal closes in the middle of the save
+        pc::write_file(1, "second");
+        pc::close(1);
+        pc::write_file_atomic("OLD.LEV", {"never"});
+        after = true;
+    });
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(read("NEW.TXT"), "first\r\nsecond\r\n");
+    EXPECT_EQ(read("old.lev"), "old\r\n") << "no save starts after the hang-up";
+    EXPECT_FALSE(after);
+}
+
+TEST_F(Files, NamesThatNameNoFileOrLeaveTheDirectory) {
+    struct Case {
+        std::string name;
+        bool no_file;
+        bool here;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {".", true, false},
+        {"...", true, true},
+        {"C:", true, false},
+        {"LEVELS\\", true, false},
+        {"a:", true, false},
+        {"TREE", false, true},
+        {"c:TREE.PIC", false, true},
+        {".x", false, true},
+        {"..x.PIC", false, true},
+        {"../x.pic", false, false},
+        {"..\\x.pic", false, false},
+        {"/etc/passwd", false, false},
+        {"C:\\etc\\passwd", false, false},
+        {"A:TREE.PIC", false, false},
+        {"..", true, false},
+    };
+    run_program([&] {
+        for (const auto& c : cases) {
+            EXPECT_EQ(pc::names_no_file(c.name), c.no_file) << c.name;
+            EXPECT_EQ(pc::in_current_directory(c.name), c.here) << c.name;
+        }
+    });
+}
+
 TEST_F(Files, ShippedFilesAreFoundInTheCurrentDirectoryFirst) {
     write("local.dat", "here\r\n");
     auto out = run_program([] {
@@ -360,35 +516,70 @@ TEST_F(Files, ChangeDirectoryCaseBlindAndDotDot) {
     });
 }
 
-TEST_F(Files, ShellReportsAMissingCommandAndRunsOneBesideUs) {
-    write("setup", "#!/bin/sh\necho \"2\r\n1\r\" > QUILPAP6.CFG\n");
+// An outside program beside the running executable (the test binary), under
+// a name of this run; removed again at the end of the test.
+class Shell : public Files {
+  protected:
+    void SetUp() override {
+        Files::SetUp();
+        name_ = "qp6-shelltest-" + std::to_string(::getpid());
+        beside_ = fs::read_symlink("/proc/self/exe").parent_path() / name_;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove(beside_, ec);
+        Files::TearDown();
+    }
+    void place_beside(const std::string& script) {
+        std::ofstream(beside_, std::ios::binary) << script;
+        fs::permissions(beside_,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    }
+    std::string upper_name() const {
+        std::string n = name_;
+        for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return n;
+    }
+    std::string name_;
+    fs::path beside_;
+};
+
+TEST_F(Shell, RunsWhatShipsBesideUsNeverWhatLiesInTheCurrentDirectory) {
+    place_beside("#!/bin/sh\necho \"2\r\n1\r\" > QUILPAP6.CFG\n");
+    // A decoy of the same name and one called setup where the levels lie.
+    write(name_, "#!/bin/sh\necho decoy > decoy.txt\n");
+    write("setup", "#!/bin/sh\necho decoy > decoy.txt\n");
+    ::chmod(name_.c_str(), 0755);
     ::chmod("setup", 0755);
     int bad = 0;
     auto out = run_program([&] {
         pc::shell("NOSUCHPROGRAM");
-        pc::shell("SETUP");
+        pc::shell(upper_name());
         pc::shell("echo hi > x");  // never through a command interpreter
         pc::shell("../setup");
+        pc::shell("./setup");
         for (int r = 1; r <= 25; ++r) {
             std::string row;
             for (int c = 1; c <= 24; ++c) row += static_cast<char>(pc::text_cell(r, c).code);
             bad += row == "Bad command or file name";
         }
     });
-    EXPECT_EQ(bad, 3);
+    EXPECT_EQ(bad, 4);
     EXPECT_FALSE(fs::exists("x"));
+    EXPECT_FALSE(fs::exists("decoy.txt"));
     EXPECT_EQ(read("QUILPAP6.CFG"), "2\r\n1\r\n");
     std::vector<std::string> shells;
     for (const auto& l : out.trace)
         if (l.find(" shell ") != std::string::npos) shells.push_back(l.substr(l.find(' ') + 1));
-    EXPECT_EQ(shells, (std::vector<std::string>{"shell NOSUCHPROGRAM", "shell SETUP",
-                                                "shell echo hi > x", "shell ../setup"}));
+    EXPECT_EQ(shells,
+              (std::vector<std::string>{"shell NOSUCHPROGRAM", "shell " + upper_name(),
+                                        "shell echo hi > x", "shell ../setup", "shell ./setup"}));
 }
 
-TEST_F(Files, ShellHandsTheChildItsOwnScriptAndNotOurTrace) {
-    write("Setup", "#!/bin/sh\necho \"script=$QP6_SCRIPT trace=$QP6_TRACE\" > seen.txt\n");
-    ::chmod("Setup", 0755);
-    run_program([] { pc::shell("SETUP"); }, pctest::Given{"", {{"QP6_SHELL_SCRIPT", "child.txt"}}});
+TEST_F(Shell, HandsTheChildItsOwnScriptAndNotOurTrace) {
+    place_beside("#!/bin/sh\necho \"script=$QP6_SCRIPT trace=$QP6_TRACE\" > seen.txt\n");
+    run_program([&] { pc::shell(upper_name()); },
+                pctest::Given{"", {{"QP6_SHELL_SCRIPT", "child.txt"}}});
     EXPECT_EQ(read("seen.txt"), "script=child.txt trace=\n");
 }
 

@@ -183,7 +183,7 @@ TEST(Graphics, ModeSwitchClearsAndPixelsClipToTheViewport) {
     EXPECT_EQ(out.errors, (std::vector<int>{5, 5}));
 }
 
-TEST(Graphics, BoxIsAnOutlineAndClsClearsOnlyTheViewport) {
+TEST(Graphics, BoxIsAnOutlineClsClearsOnlyTheViewportClsScreenAll) {
     run_program([] {
         pc::screen(pc::Mode::graphics320x200);
         pc::box(10, 10, 20, 15, 7);
@@ -196,6 +196,21 @@ TEST(Graphics, BoxIsAnOutlineAndClsClearsOnlyTheViewport) {
         pc::view_reset();
         EXPECT_EQ(pc::point(20, 12), 0);
         EXPECT_EQ(pc::point(10, 12), 7);
+
+        // CLS 0 clears the whole screen, homes the cursor and leaves the
+        // viewport in force.
+        pc::pset(300, 190, 7);
+        pc::locate(24, 39);
+        pc::print("x");
+        pc::view(12, 12, 30, 30);
+        pc::cls_screen();
+        pc::pset(0, 0, 9);
+        pc::view_reset();
+        EXPECT_EQ(pc::point(10, 12), 0);
+        EXPECT_EQ(pc::point(300, 190), 0);
+        EXPECT_EQ(pc::point(12, 12), 9);
+        EXPECT_EQ(pc::cursor_row(), 1);
+        EXPECT_EQ(pc::cursor_column(), 1);
     });
 }
 

@@ -2,6 +2,7 @@
 // entry with fresh lives and score and the settings of the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/shell/shell_run.h"
@@ -80,6 +81,14 @@ TEST(Endings, WinPagesAndTheCheatHint) {
     EXPECT_EQ(row(p3, 7), "");
     EXPECT_EQ(row(p3, 8), "Hmm....");
     EXPECT_NE(r.stdout_text.find("restart entry"), std::string::npos);
+
+    // Narrative and status lines of 80 would wrap onto a row of their own.
+    const auto width = [](const std::string& line) {  // text cells of a UTF-8 row
+        return std::count_if(line.begin(), line.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    for (const auto* page : {&p1, &p2, &p3})
+        for (int n = 1; n <= 25; ++n) EXPECT_LE(width(row(*page, n)), 79) << row(*page, n);
 }
 
 TEST(Endings, RestartRenewsLivesScoreAndTheFilesSettings) {

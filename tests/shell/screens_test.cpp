@@ -105,40 +105,61 @@ TEST(Title, LogoInColour253OnTheGraphicsGrid) {
     EXPECT_EQ(other, 0);
 }
 
+// The rows of one page, one letter each: 'h' a heading, 'p' a prose line,
+// '.' a blank line, 'E' the last prose line with the prompt after it, 'P' the
+// prompt on a row of its own. Every row below the pattern is blank.
 struct PageCase {
     std::string name;
     std::string menu_key;
-    int pages;
-    // Per page: the row that holds the prompt and whether the prompt stands
-    // at the end of a prose line.
-    std::vector<int> prompt_rows;
-    std::vector<bool> prompt_after_text;
+    std::vector<std::string> rows;  // per page
 };
 
-TEST(TextPages, PromptsEndEachPage) {
+TEST(TextPages, ParagraphsLinesAndPromptOfEveryPage) {
     const PageCase cases[] = {
-        {"instructions", "i", 3, {24, 22, 23}, {true, false, false}},
-        {"information", "n", 2, {21, 21}, {false, false}},
+        {"instructions",
+         "i",
+         {"hpppp.ppppppppp.ppp.pppE", "ppppp.pppppppp.ppppp.P", "pppp.pppp.ppp.pppp.pppP"}},
+        {"information", "n", {"h.pppp.pppp.ppppppp.P", "ppppppp.h.ppppppppp.P"}},
     };
     for (const PageCase& c : cases) {
         std::string script = at_menu + "key " + c.menu_key + "\n";
-        for (int p = 1; p <= c.pages; ++p)
+        for (size_t p = 1; p <= c.rows.size(); ++p)
             script += "polls 50\nsnap page" + std::to_string(p) + "\nkey x\n";
         script += "polls 100\nsnap back\n";
         shelltest::GameRun g;
         g.script = script;
         const auto r = run(g);
-        for (int p = 1; p <= c.pages; ++p) {
-            SCOPED_TRACE(c.name + " page " + std::to_string(p));
+        for (size_t p = 1; p <= c.rows.size(); ++p) {
             const auto screen = r.snap_text("page" + std::to_string(p));
-            const int prompt_row = c.prompt_rows[static_cast<size_t>(p - 1)];
-            const std::string line = row(screen, prompt_row);
-            ASSERT_GE(line.size(), prompt.size());
-            EXPECT_EQ(line.substr(line.size() - prompt.size()), prompt);
-            EXPECT_EQ(line.size() > prompt.size(), c.prompt_after_text[static_cast<size_t>(p - 1)]);
-            for (int below = prompt_row + 1; below <= 25; ++below)
-                EXPECT_EQ(row(screen, below), "");
-            for (const auto& l : screen) EXPECT_LE(row({l}, 1).size(), 80u);
+            const std::string& pattern = c.rows[p - 1];
+            for (int n = 1; n <= 25; ++n) {
+                SCOPED_TRACE(c.name + " page " + std::to_string(p) + " row " + std::to_string(n));
+                const char kind = static_cast<size_t>(n) <= pattern.size()
+                                      ? pattern[static_cast<size_t>(n - 1)]
+                                      : '.';
+                const std::string line = row(screen, n);
+                switch (kind) {
+                    case '.':
+                        EXPECT_EQ(line, "");
+                        break;
+                    case 'h':
+                        EXPECT_NE(line, "");
+                        break;
+                    case 'p':
+                        // A prose line of 80 would wrap: at most 79, never empty.
+                        EXPECT_NE(line, "");
+                        EXPECT_LE(line.size(), 79u) << line;
+                        break;
+                    case 'P':
+                        EXPECT_EQ(line, prompt);
+                        break;
+                    case 'E':
+                        ASSERT_GT(line.size(), prompt.size());
+                        EXPECT_EQ(line.substr(line.size() - prompt.size()), prompt);
+                        EXPECT_LE(line.size() - prompt.size(), 79u);
+                        break;
+                }
+            }
         }
         EXPECT_TRUE(shows(r.snap_text("back"), "Click a button using the mouse"));
     }

@@ -82,6 +82,24 @@ TEST(Setup, FromTheMenuThenTheFileIsReadAgain) {
     EXPECT_TRUE(ran);
 }
 
+TEST(Setup, TheMenuRunsTheShippedSetupNeverOneInTheLevelFolder) {
+    // Started from a folder of levels that holds programs called setup: the
+    // one beside the game runs, and it alone writes the file.
+    shelltest::GameRun g;
+    for (const char* decoy : {"setup", "SETUP"}) {
+        g.files[decoy] =
+            "#!/bin/sh\necho ran > DECOY.TXT\nprintf '2\\r\\n0\\r\\n' > QUILPAP6.CFG\n";
+        g.modes[decoy] = 0755;
+    }
+    g.files["child.txt"] = "polls 1\nkey n\nkey y\nkey x\n";
+    g.env = {{"QP6_SHELL_SCRIPT", "child.txt"}};
+    g.script = "polls 300\nkey r\npolls 300\nsnap menu\nkey e\n";
+    const auto r = run(g);
+    EXPECT_FALSE(r.has_file("DECOY.TXT"));
+    EXPECT_EQ(r.file("QUILPAP6.CFG"), "2\r\n1\r\n");
+    EXPECT_TRUE(shows(r.snap_text("menu"), "Click a button using the mouse"));
+}
+
 TEST(Setup, MissingProgramStillRereadsTheFile) {
     // The probe's directory holds no setup program: the shell reports it and
     // the settings come from the file all the same.

@@ -21,6 +21,7 @@ struct GameRun {
     std::vector<std::string> args;
     std::string script;
     std::map<std::string, std::string> files = {{"QUILPAP6.CFG", config_on}};
+    std::map<std::string, unsigned> modes;  // permission bits of some of the files
     std::vector<std::string> copy_shipped = shipped_data;
     std::map<std::string, std::string> env;
     std::string program = qp6test::program_path("quilpap6");
@@ -32,6 +33,7 @@ inline qp6test::HarnessResult run(const GameRun& g) {
     r.args = g.args;
     r.script = g.script;
     r.files = g.files;
+    r.modes = g.modes;
     r.copy_shipped = g.copy_shipped;
     r.env = g.env;
     r.idle_limit_s = 10;  // virtual seconds; the title alone takes about four

@@ -2,6 +2,10 @@
 // configuration file and the failures of loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -236,6 +240,80 @@ TEST(Loading, MissingSpriteFileLeavesTheTitleAndPrintsInColourFifteen) {
     EXPECT_NE(std::count(pixels.begin(), pixels.end(), 253), 0);
     EXPECT_NE(std::count(pixels.begin(), pixels.end(), 15), 0);
     for (const auto& e : events(r, "palette")) EXPECT_NE(e, "palette 15 63 63 63");
+}
+
+
+// A shipped file as the game reads it, cut down: its first `lines` lines, and
+// line `short_line` (1-based, 0 for none) one character short.
+std::string damaged_copy(const std::string& name, size_t lines, size_t short_line = 0) {
+    std::ifstream in(qp6test::game_dir() + "/" + name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    std::istringstream text(all.str());
+    std::string out, line;
+    for (size_t n = 1; n <= lines && std::getline(text, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (n == short_line) line.pop_back();
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+TEST(Loading, AnErrorWhileLoadingShowsTheErrorTextAlone) {
+    // Sprites are rendered in a small viewport under the title; the error
+    // screen clears the whole screen, so nothing of the title stays.
+    const struct {
+        const char* what;
+        std::string file;
+        std::string content;
+        int number;
+    } cases[] = {
+        {"sprite file of 30 lines", "sprites.qp6", damaged_copy("sprites.qp6", 30), 62},
+        {"picture line one short", "sprites.qp6", damaged_copy("sprites.qp6", 36, 21), 5},
+        {"level file of 50 rows", "levels.qp6", damaged_copy("levels.qp6", 50), 62},
+    };
+    const std::vector<std::string> error_text = {
+        "An error has occurred in your version",
+        "of THE QUILL PAPERS 6.",
+        "",
+        "If this problem keeps returning with no",
+        "explanation please report it to me",
+        "(e-mail: owl@example.org)",
+        "and tell me the error code (below)",
+        "and the version number and date under-",
+        "neath so I can fix the problem in the",
+        "next version. Press Q to exit the",
+        "program or any other key to retry.",
+        "",
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shelltest::GameRun g;
+        g.copy_shipped.clear();
+        for (const std::string& name : shelltest::shipped_data)
+            if (name != c.file) g.copy_shipped.push_back(name);
+        g.files[c.file] = c.content;
+        g.script = "polls 1\nsnap error\nkey Q\n";
+        const auto r = run(g);
+        EXPECT_EQ(r.exit_status, 1);
+        for (const char* snap : {"error", "final"}) {
+            SCOPED_TRACE(snap);
+            const auto screen = r.snap_text(snap);
+            for (size_t i = 0; i < error_text.size(); ++i)
+                EXPECT_EQ(row(screen, static_cast<int>(i) + 1), error_text[i]);
+            EXPECT_EQ(row(screen, 13), "Error number: " + std::to_string(c.number));
+            EXPECT_EQ(row(screen, 14), "Version number: QP6 1.1");
+            EXPECT_EQ(row(screen, 15), "Compile date: 17/06/97");
+            for (int n = 16; n <= 25; ++n) EXPECT_EQ(row(screen, n), "") << n;
+            // No pixel of the logo (colour 253) or of a rendered sprite: only
+            // the white text on black.
+            const auto pixels = r.snap_idx(snap);
+            ASSERT_EQ(pixels.size(), 64000u);
+            EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(),
+                                    [](unsigned char p) { return p != 0 && p != 15; }),
+                      0);
+        }
+    }
 }
 
 }  // namespace

@@ -70,12 +70,39 @@ TEST(Files, NewPictureSavedAsTree) {
     EXPECT_EQ(r.file("TREE.pic"), picture_file_of(solid(0)));
 }
 
-TEST(Files, EmptySaveNameKeepsThePictureUnsaved) {
+TEST(Files, SaveNamesThatNameNoFileAreBadNamesAndThePictureStaysUnsaved) {
+    for (const std::string answer : {"", "..", "C:", "SUB\\"}) {
+        Script s = new_picture();
+        s.key("c").type("7").key("Space").key("s").type(answer).snap("error").key("Enter").snap(
+            "after");
+        auto r = run_pixshop(s, {{"SUB/x", ""}});
+        EXPECT_TRUE(screen_has(r, "error", "Unexplainable error - code 64 ")) << answer;
+        EXPECT_TRUE(screen_has(r, "error", "Picture not saved. Press a key...")) << answer;
+        EXPECT_EQ(row_text(r, "after", 23).rfind("Current picture is not saved", 0), 0u) << answer;
+        EXPECT_EQ(screen_of(r, "after").preview(1, 1), 7) << answer;
+        EXPECT_FALSE(r.has_file(".pic")) << answer;
+        EXPECT_FALSE(r.has_file("...pic")) << answer;
+        EXPECT_FALSE(r.has_file("SUB/.pic")) << answer;
+    }
+}
+
+TEST(Files, AFailedSaveGoesBackToThePictureWhichAGoodNameThenSaves) {
+    const std::string old_file = picture_file_of(solid(3));
     Script s = new_picture();
-    s.key("s").type("").snap("after");
-    auto r = run_pixshop(s);
-    EXPECT_FALSE(r.has_file(".pic"));
-    EXPECT_EQ(row_text(r, "after", 23).rfind("Current picture is not saved", 0), 0u);
+    s.key("c").type("7").key("Space").key("Right").key("s").type("LOCKED").snap("error");
+    s.key("Enter");
+    s.snap("back").key("s").type("GOOD").snap("saved");
+    auto r = run_pixshop(s, {{"LOCKED.pic", old_file}}, {{"LOCKED.pic", 0444}});
+    EXPECT_TRUE(screen_has(r, "error", "Unexplainable error - code 70 "));
+    Screen back = screen_of(r, "back");
+    EXPECT_EQ(back.preview(1, 1), 7);
+    EXPECT_EQ(back.cell(1, 1), 7) << "the magnified picture is drawn again";
+    EXPECT_EQ(row_text(r, "back", 23).rfind("Current picture is not saved", 0), 0u);
+    EXPECT_EQ(trimmed_right(row_text(r, "saved", 23)), "Current file is GOOD.pic");
+    EXPECT_EQ(r.file("LOCKED.pic"), old_file);
+    std::vector<int> drawn = solid(0);
+    drawn[0] = 7;
+    EXPECT_EQ(r.file("GOOD.pic"), picture_file_of(drawn));
 }
 
 TEST(Files, EveryOfferedColourSurvivesLoadAndSave) {

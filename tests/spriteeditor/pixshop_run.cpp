@@ -59,11 +59,13 @@ Script new_picture() {
 }
 
 qp6test::HarnessResult run_pixshop(const Script& script,
-                                   const std::map<std::string, std::string>& files) {
+                                   const std::map<std::string, std::string>& files,
+                                   const std::map<std::string, unsigned>& modes) {
     qp6test::HarnessRun run;
     run.program = qp6test::program_path("pixshop");
     run.script = script.text();
     run.files = files;
+    run.modes = modes;
     run.idle_limit_s = 2;
     return qp6test::run_headless(run);
 }

@@ -30,7 +30,8 @@ class Script {
 Script new_picture();
 
 qp6test::HarnessResult run_pixshop(const Script& script,
-                                   const std::map<std::string, std::string>& files = {});
+                                   const std::map<std::string, std::string>& files = {},
+                                   const std::map<std::string, unsigned>& modes = {});
 
 // A graphics snapshot (320 x 200 palette indices, row by row).
 struct Screen {

@@ -122,6 +122,8 @@ HarnessResult run_headless(const HarnessRun& run) {
         if (target.has_parent_path()) fs::create_directories(target.parent_path());
         write_all(target, bytes);
     }
+    for (const auto& [name, mode] : run.modes)
+        fs::permissions(cwd / name, static_cast<fs::perms>(mode));
     for (const auto& name : run.copy_shipped)
         fs::copy_file(fs::path(game_dir()) / name, cwd / name,
                       fs::copy_options::overwrite_existing);

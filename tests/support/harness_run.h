@@ -14,6 +14,7 @@ struct HarnessRun {
     std::vector<std::string> args;    // command-line arguments
     std::string script;               // QP6_SCRIPT contents (lines)
     std::map<std::string, std::string> files;  // files to create in the scratch dir before the run
+    std::map<std::string, unsigned> modes;     // permission bits for some of them (0444, 0755)
     std::vector<std::string> copy_shipped;     // shipped data files to copy in (from the game dir)
     std::map<std::string, std::string> env;    // extra environment (QP6_CLOCK, QP6_NO_MOUSE, ...)
     double idle_limit_s = 10;

@@ -173,6 +173,35 @@ TEST(UserLevel, MissingUserArtEndsTheGameWithTheMissingFileScreen) {
     EXPECT_NE(r.exit_status, 3);  // ended by the game, not by the idle limit
 }
 
+TEST(UserLevel, UserArtNamedOutsideTheLevelsDirectoryIsAMissingPicture) {
+    // Each name reaches a file that is there (or a drive without a disk);
+    // none is opened. The same picture named plainly is shown.
+    const std::string red_beside = "RED.PIC";
+    for (const std::string name :
+         {"../OUTSIDE.PIC", "..\\OUTSIDE.PIC", "/etc/passwd", "C:\\etc\\passwd", "c:../OUTSIDE.PIC",
+          "A:RED.PIC", "SUB/RED.PIC"}) {
+        auto files = game_files(plain_map());
+        PlainRows rows = exit_beside_start_level();
+        rows[5][4] = static_cast<char>(200);
+        files["OUT.LEV"] = user_level_file(rows, {name});
+        files["../OUTSIDE.PIC"] = picture_file(40);
+        files["SUB/RED.PIC"] = picture_file(40);
+        files[red_beside] = picture_file(40);
+        const auto r = run_game(Script().key("U").type("out").snap("level"), files);
+        EXPECT_TRUE(screen_shows(r, "final", "A file is missing from THE QUILL PAPERS")) << name;
+        EXPECT_FALSE(shows_level(r, "level")) << name;
+        EXPECT_NE(r.exit_status, 3) << name;  // ended by the game, not by the idle limit
+    }
+    auto files = game_files(plain_map());
+    PlainRows rows = exit_beside_start_level();
+    rows[5][4] = static_cast<char>(200);
+    files["HERE.LEV"] = user_level_file(rows, {"c:" + red_beside});
+    files[red_beside] = picture_file(40);
+    const auto r = run_game(Script().key("U").type("here").snap("level"), files);
+    ASSERT_TRUE(shows_level(r, "level"));
+    EXPECT_EQ(cell_colour(r.snap_idx("level"), 5, 5), 40);
+}
+
 TEST(UserLevel, UserArtSlotKeepsItsPictureFromAnEarlierLevel) {
     constexpr int red = 40;
     auto files = game_files(plain_map());

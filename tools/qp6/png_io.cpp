@@ -36,12 +36,19 @@ Rgb8 default_colour(int index) {
 
 void png_warned(png_structp, png_const_charp) {}
 
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+// Without a function of its own libpng would flush the buffer as a FILE.
+void flush_nothing(png_structp) {}
+
 }  // namespace
 
 void write_indexed_png(const std::string& path, const IndexedImage& image) {
-    std::string temporary = path + ".tmp";
-    FilePtr file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) throw ToolError(path, 0, "cannot create the file");
+    // Made in memory and written whole by the tool's one safe writer.
+    std::string bytes;
     std::string message;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
@@ -61,11 +68,9 @@ void write_indexed_png(const std::string& path, const IndexedImage& image) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        file.reset();
-        std::remove(temporary.c_str());
         throw ToolError(path, 0, "cannot write the PNG: " + message);
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, append_png_bytes, flush_nothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -74,14 +79,7 @@ void write_indexed_png(const std::string& path, const IndexedImage& image) {
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file.release()) != 0) {
-        std::remove(temporary.c_str());
-        throw ToolError(path, 0, "cannot write the file");
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw ToolError(path, 0, "cannot replace the file");
-    }
+    write_bytes(path, bytes);
 }
 
 IndexedImage read_indexed_png(const std::string& path) {

@@ -1,9 +1,11 @@
 // Plain file input and output for the qp6 tool.
 #include "tools/qp6/tool_files.h"
 
-#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "pc/dos/replace_file.h"
 
 namespace qp6tool {
 
@@ -42,21 +44,10 @@ std::vector<std::string> read_lines(const std::string& path) {
 }
 
 void write_bytes(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw ToolError(path, 0, "cannot create the file");
-        out << bytes;
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw ToolError(path, 0, "cannot write the file");
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw ToolError(path, 0, "cannot replace the file");
-    }
+    // The programs' own safe writer: a unique temporary beside the file,
+    // renamed over it; links and devices (/dev/stdout) written through.
+    if (const int e = pc::hostfile::replace_file(path, bytes))
+        throw ToolError(path, 0, "cannot write the file: " + std::string(std::strerror(e)));
 }
 
 void write_lines(const std::string& path, const std::vector<std::string>& lines,

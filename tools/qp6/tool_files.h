@@ -18,7 +18,9 @@ std::string read_bytes(const std::string& path);
 // counts, and a DOS end-of-file mark (26) ends the text.
 std::vector<std::string> read_lines(const std::string& path);
 // Writes the lines, each ended by CR LF, through a temporary beside the file
-// so a failure leaves an old file as it was.
+// so a failure leaves an old file as it was. The old file's mode is kept, a
+// read-only one (no owner write bit) is refused, and a symbolic link or a
+// device (/dev/stdout) is written through, never replaced.
 void write_lines(const std::string& path, const std::vector<std::string>& lines,
                  const std::string& line_end = "\r\n");
 void write_bytes(const std::string& path, const std::string& bytes);

@@ -1,0 +1,21 @@
+# Turns one scdoc page into a compressed manual page (cmake -P): puts in the
+# version and the shared sections, then runs scdoc and gzip. Dated by EPOCH
+# so the page is the same on every build.
+cmake_minimum_required(VERSION 3.25)
+file(READ "${SRC}" text)
+file(READ "${FRAGMENTS}/platform-options.scd" platform_options)
+file(READ "${FRAGMENTS}/harness.scd" harness)
+string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+string(REPLACE "@PLATFORM_OPTIONS@" "${platform_options}" text "${text}")
+string(REPLACE "@HARNESS@" "${harness}" text "${text}")
+file(WRITE "${OUT}.scd" "${text}")
+set(ENV{SOURCE_DATE_EPOCH} "${EPOCH}")
+execute_process(COMMAND "${SCDOC}" INPUT_FILE "${OUT}.scd" OUTPUT_FILE "${OUT}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  file(REMOVE "${OUT}")
+  message(FATAL_ERROR "scdoc failed on ${SRC}")
+endif()
+execute_process(COMMAND "${GZIP}" -9nf "${OUT}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gzip failed on ${OUT}")
+endif()
