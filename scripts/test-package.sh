@@ -91,7 +91,12 @@ done < <(dpkg-deb -c "$deb" | awk '{print $6}' | sed -n 's|^\./\(usr/share/man/.
 say "$pages manual pages read without warnings"
 
 desktop-file-validate "$root/usr/share/applications/quilpap6.desktop" || fail "desktop entry not valid"
-metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+# The package's own metadata: with root="" the folder also holds other
+# packages' files.
+metainfo=()
+while read -r file; do metainfo+=("$root$file"); done < <(dpkg-deb -c "$deb" | awk '{print $6}' |
+  sed -n 's|^\./\(usr/share/metainfo/.*\.metainfo\.xml\)$|/\1|p')
+[ ${#metainfo[@]} -gt 0 ] || fail "no AppStream metadata"
 [ -f "${metainfo[0]}" ] || fail "no AppStream metadata"
 grep -q "<release version=\"$upstream\"" "${metainfo[0]}" || fail "the AppStream release is not $upstream"
 # --no-net: the screenshots and the home page are not fetched.
