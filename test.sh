@@ -16,6 +16,15 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" "${per_test[@]}"
 scripts/test-package.sh   # the .deb: built, installed, run, removed
 
+# The window's CPU share while idle at the menu and at a prompt, on SDL's
+# display-less driver: a smoke check with a generous limit (docs/platform.md
+# tells how to measure it under a real X server).
+for screen in menu prompt; do
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy scripts/idle-cpu.sh --max 20 \
+    --file 'QUILPAP6.CFG=1\r\n0\r\n' --file MYLEVEL.LEV= \
+    build/game/quilpap6 "scripts/idle/$screen.script" 3
+done
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQP6_SANITIZE=ON -DQP6_TESTS=ON -DQP6_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

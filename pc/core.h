@@ -79,6 +79,7 @@ struct Machine {
     bool quit_requested = false;
     bool running = false;
     std::uint64_t keyboard_reads = 0;  // counted for `polls`
+    double clock_read_ms = -1e9;       // when the program last read TIMER
 };
 
 Machine& machine();
@@ -126,8 +127,13 @@ bool idle_limit_reached();
 void headless_poll();
 void headless_wait_until(double t_ms);
 // Nothing new at a read: headless, 1 ms of virtual time passes; in the
-// window the backend sleeps until a host event or window_ms.
-void idle_wait(double window_ms = 1);
+// window the backend sleeps until a host event or window_ms, or, for a read
+// that blocks and in a tight polling loop, until the next due moment.
+void idle_wait(double window_ms = 1, bool blocking = false);
+// The next moment something is due that a waiting program could see: a
+// speaker change, a script line, a TIMER tick (while the program reads it);
+// +inf when nothing is. Every part with a moment of its own adds it here.
+double next_due_ms();
 
 // Script and snapshots.
 bool load_script(const std::string& path, std::string& error);

@@ -46,6 +46,9 @@ void speaker_update();
 // Runs the music-event handler if one is pending and the event is enabled;
 // called by service() when it is safe (not inside another handler).
 void speaker_dispatch_event();
+// The next moment the speaker has something to do (a note starts or ends, a
+// tone ends, a raised music event waits to run); +inf when it is idle.
+double speaker_next_due_ms();
 
 // --------------------------------------------------------- host backends --
 
@@ -88,7 +91,11 @@ public:
     // presents a frame when the screen changed. Returns quickly.
     virtual void pump() = 0;
     // Sleeps until a host event arrives or max_ms passes (keeps idle polls
-    // off the CPU).
+    // off the CPU); may return sooner for a moment of its own (the next
+    // blink phase of a screen with something blinking, a frame held back by
+    // the display's refresh), so that the next pump() draws it. The caller
+    // passes the time until its next due moment (core::next_due_ms), at most
+    // 250 ms.
     virtual void idle(double max_ms) = 0;
     // Sound output: start a square wave of hz now (0 = silence).
     virtual void speaker_frequency(double hz) = 0;

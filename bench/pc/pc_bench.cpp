@@ -106,6 +106,42 @@ void BM_StepDelayRealTime(benchmark::State& state) {
 }
 BENCHMARK(BM_StepDelayRealTime)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+// The same inside a window (SDL's dummy driver unless a display is given
+// with SDL_VIDEODRIVER): the wait sleeps in the backend, which wakes for host
+// events and its own frames.
+void BM_StepDelayWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    pc::core::Machine& m = pc::core::machine();
+    m.options.headless = false;
+    m.backend = pc::detail::make_sdl_backend("bench", 3, false, 0.25);
+    if (!m.backend) {
+        state.SkipWithError("no window");
+        return;
+    }
+    m.running = true;
+    // the window's first frames (mapping it, the first present) come first
+    for (int i = 0; i < 3; ++i) pc::count_loop(20 * pc::clock_reads_per_tick());
+    const double want = pc::step_delay_ms();
+    std::vector<double> took;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pc::count_loop(20 * pc::clock_reads_per_tick());
+        took.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    m.running = false;
+    m.backend.reset();
+    double mean = 0, var = 0;
+    for (double t : took) mean += t;
+    mean /= static_cast<double>(took.size());
+    for (double t : took) var += (t - mean) * (t - mean);
+    state.counters["mean_error_pct"] = 100.0 * (mean - want) / want;
+    state.counters["jitter_ms"] = std::sqrt(var / static_cast<double>(took.size()));
+}
+BENCHMARK(BM_StepDelayWindow)->Iterations(30)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -152,7 +152,7 @@ std::string wait_key() {
             input().keys.pop_front();
             break;
         }
-        idle_wait(blocking_wait_ms);
+        idle_wait(blocking_wait_ms, true);
         detail::service();
     }
     return key;

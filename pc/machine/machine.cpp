@@ -50,17 +50,46 @@ void advance_for_poll() {
     if (m.options.headless) headless_poll();
 }
 
-void idle_wait(double window_ms) {
+// Longest sleep of a waiting program: a bound for what no part announces
+// (a host signal, for one), a few wakes a second.
+constexpr double longest_idle_sleep_ms = 250;
+
+double next_due_ms() {
+    const Machine& m = machine();
+    const double now = detail::now_ms();
+    double due = detail::speaker_next_due_ms();
+    const Script& s = m.script;
+    if (m.have_script && m.running && !s.used_up()) {
+        // `polls` lines and typed keys move on with the program's reads
+        if (s.waiting_polls || !s.pending_keys.empty()) return now;
+        due = std::min(due, std::max(now, s.resume_at_ms));
+    }
+    // TIMER changes only at a tick: a program watching it (within the last
+    // second) sees nothing new before the next one.
+    if (now - m.clock_read_ms < 1000) {
+        constexpr double tick_ms = 65536.0 / 1193180.0 * 1000.0;
+        const double since_midnight = m.start_seconds * 1000.0 + now;
+        due = std::min(due, (std::floor(since_midnight / tick_ms) + 1) * tick_ms -
+                                m.start_seconds * 1000.0);
+    }
+    return due;
+}
+
+void idle_wait(double window_ms, bool blocking) {
     Machine& m = machine();
     if (m.options.headless) {
         headless_poll();
     } else if (m.backend) {
-        // A program that polls in a tight loop need not wake a thousand times
-        // a second: a host event ends the wait at once, and late notes are
-        // played on their own sample.
+        // A program that polls in a tight loop (or waits for a key) sleeps
+        // until a host event or the next moment something is due: a note, a
+        // script line, a clock tick, the backend's own blink and frames. A
+        // poll or two between other work only yields window_ms.
         const double start = detail::now_ms();
         m.idle_run = start - m.idle_end_ms < 2.0 ? std::min(m.idle_run + 1, 1000) : 0;
-        m.backend->idle(m.idle_run > 50 ? std::max(window_ms, 8.0) : window_ms);
+        double sleep = window_ms;
+        if (blocking || m.idle_run > 50)
+            sleep = std::max(window_ms, std::min(next_due_ms() - start, longest_idle_sleep_ms));
+        m.backend->idle(sleep);
         m.idle_end_ms = detail::now_ms();
     } else {
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(window_ms));
@@ -245,7 +274,8 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
 
 double timer() {
     detail::service();
-    const Machine& m = machine();
+    Machine& m = machine();
+    m.clock_read_ms = detail::now_ms();
     // One tick is 65536 / 1193180 s, the PIT's rate of 18.2 Hz.
     constexpr double tick = 65536.0 / 1193180.0;
     // Reading the clock takes no virtual time: only step delays, tones,
@@ -320,16 +350,22 @@ void wait_until(double t_ms) {
     for (;;) {
         script_point();
         service();
-        const double left = t_ms - now_ms();
+        const double now = now_ms();
+        const double left = t_ms - now;
         if (left <= 0) break;
-        // Sleep in the backend (which wakes for host events) until about a
-        // millisecond before the end, then in short naps for the last stretch.
-        if (left > 2.0 && m.backend)
-            m.backend->idle(std::min(left - 1.0, 10.0));
-        else if (left > 2.0)
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - 1.0));
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        // Sleep in the backend (which wakes for host events and its own
+        // frames) until a note or script line inside the wait is due, or
+        // until shortly before the end (the backend's sleep is in whole ms,
+        // rounded up); the last stretch in one precise sleep.
+        if (left > 2.5) {
+            const double until = std::min(left - 1.5, std::max(1.0, core::next_due_ms() - now));
+            if (m.backend)
+                m.backend->idle(until);
+            else
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(until));
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+        }
     }
 }
 

@@ -65,6 +65,11 @@ void FrequencySchedule::push(double hz, double t_ms) {
     changes_.push_back({hz, t_ms});
 }
 
+bool FrequencySchedule::empty() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return changes_.empty();
+}
+
 void FrequencySchedule::render(SquareWave& wave, std::int16_t* out, std::size_t count,
                                double chunk_start_ms) {
     std::vector<Change> due;

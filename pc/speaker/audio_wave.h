@@ -26,6 +26,8 @@ class SquareWave {
     // of one of its own edges.
     double max_step() const { return amplitude_ * slew_; }
     int sample_rate() const { return rate_; }
+    // No tone and the level back at zero: what is rendered now is silence.
+    bool silent() const { return !sounding_ && level_ == 0; }
 
   private:
     int rate_;
@@ -46,6 +48,8 @@ class FrequencySchedule {
     void push(double hz, double t_ms);
     // Renders count samples that begin at chunk_start_ms.
     void render(SquareWave& wave, std::int16_t* out, std::size_t count, double chunk_start_ms);
+    // No change waits to be played.
+    bool empty();
 
   private:
     struct Change {

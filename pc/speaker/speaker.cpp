@@ -131,6 +131,14 @@ void speaker_update() {
     machine().model.update(now_ms());
 }
 
+double speaker_next_due_ms() {
+    const SpeakerMachine& m = machine();
+    const speaker::MusicEvent& e = m.model.event();
+    // a raised event runs at the next operation: nothing to sleep for
+    if (e.pending && e.state == EventState::enabled && e.handler) return now_ms();
+    return m.model.next_due();
+}
+
 void speaker_dispatch_event() {
     SpeakerMachine& m = machine();
     if (m.in_handler || m.operations > 0) return;

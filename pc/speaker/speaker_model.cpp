@@ -45,6 +45,13 @@ double SpeakerModel::next_start() const {
     return std::max(idle_since_ms_, tone_.end_ms);
 }
 
+double SpeakerModel::next_due() const {
+    if (tone_.active) return tone_.end_ms;
+    if (current_) return current_->sounding ? current_->sound_end_ms : current_->end_ms;
+    if (!waiting_.empty()) return idle_since_ms_;
+    return HUGE_VAL;
+}
+
 double SpeakerModel::drained_at() const {
     double t = next_start();
     for (const auto& n : waiting_) t += n.length_ms;

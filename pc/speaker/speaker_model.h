@@ -76,6 +76,10 @@ class SpeakerModel {
     double drained_at() const;
     // When the next waiting note starts.
     double next_start() const;
+    // The next moment update() has something to do (a tone's end, a note's
+    // sounding part or whole length running out, a queued note's start); +inf
+    // when the speaker is idle. Lets a waiting program sleep until then.
+    double next_due() const;
 
     // Takes the voice for ms from now; the queued music pauses and resumes
     // after it where it stood.

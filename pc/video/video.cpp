@@ -21,6 +21,14 @@ int text_columns() {
 
 void reset_video(Mode mode) {
     Video& v = video();
+    // A switch to the mode the screen is in, already cleared, shows the same
+    // picture: the window has nothing new to draw.
+    const Mode old_mode = v.mode;
+    const auto old_palette = v.palette;
+    const bool was_blank =
+        std::all_of(v.text.begin(), v.text.end(),
+                    [](TextCell c) { return c.code == ' ' && c.attribute == 0x07; }) &&
+        std::all_of(v.pixels.begin(), v.pixels.end(), [](std::uint8_t p) { return p == 0; });
     v.mode = mode;
     v.palette = mode == Mode::graphics320x200 ? vga_default_palette() : text_mode_palette();
     v.dac_index = 0;
@@ -32,7 +40,10 @@ void reset_video(Mode mode) {
     std::fill(v.pixels.begin(), v.pixels.end(), 0);
     v.grid_chars.fill(0);
     v.view_x1 = 0, v.view_y1 = 0, v.view_x2 = 319, v.view_y2 = 199;
-    ++v.generation;
+    const bool same_palette = std::equal(
+        old_palette.begin(), old_palette.end(), v.palette.begin(),
+        [](Rgb x, Rgb y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+    if (old_mode != mode || !same_palette || !was_blank) ++v.generation;
 }
 
 }  // namespace core
@@ -45,27 +56,46 @@ bool in_range(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
 
+bool same_cell(TextCell a, TextCell b) {
+    return a.code == b.code && a.attribute == b.attribute;
+}
+
+// The screen generation moves only when what a person sees changes: a
+// program that reprints its status line on every pass changes nothing, and
+// the window has nothing to draw.
+void touched(bool changed) {
+    if (changed) ++video().generation;
+}
+
 std::uint8_t text_attribute(const Video& v) {
     return static_cast<std::uint8_t>(((v.bg & 7) << 4) | (v.fg & 15) | (v.fg >= 16 ? 0x80 : 0));
 }
 
 void scroll_up() {
     Video& v = video();
+    bool changed = false;
     if (v.mode == Mode::text80x25) {
+        const TextCell blank{' ', static_cast<std::uint8_t>((v.bg & 7) << 4 | (v.fg & 15))};
+        changed = !std::equal(v.text.begin() + 80, v.text.end(), v.text.begin(), same_cell) ||
+                  !std::all_of(v.text.end() - 80, v.text.end(),
+                               [&](TextCell c) { return same_cell(c, blank); });
         std::move(v.text.begin() + 80, v.text.end(), v.text.begin());
-        std::fill(v.text.end() - 80, v.text.end(),
-                  TextCell{' ', static_cast<std::uint8_t>((v.bg & 7) << 4 | (v.fg & 15))});
+        std::fill(v.text.end() - 80, v.text.end(), blank);
     } else {
+        changed = !std::equal(v.pixels.begin() + 320 * 8, v.pixels.end(), v.pixels.begin()) ||
+                  !std::all_of(v.pixels.end() - 320 * 8, v.pixels.end(),
+                               [](std::uint8_t p) { return p == 0; });
         std::move(v.pixels.begin() + 320 * 8, v.pixels.end(), v.pixels.begin());
         std::fill(v.pixels.end() - 320 * 8, v.pixels.end(), 0);
         std::move(v.grid_chars.begin() + 40, v.grid_chars.end(), v.grid_chars.begin());
         std::fill(v.grid_chars.end() - 40, v.grid_chars.end(), 0);
     }
-    ++v.generation;
+    if (changed) ++v.generation;
 }
 
 void new_line() {
     Video& v = video();
+    touched(v.input_cursor && (v.col != 1 || v.row < 25));
     v.col = 1;
     if (++v.row > 25) {
         scroll_up();
@@ -73,28 +103,40 @@ void new_line() {
     }
 }
 
-void draw_glyph(int row, int col, std::uint8_t code) {
+// True when a pixel changed.
+bool draw_glyph(int row, int col, std::uint8_t code) {
     Video& v = video();
     const int x0 = (col - 1) * 8, y0 = (row - 1) * 8;
     const std::uint8_t colour = static_cast<std::uint8_t>(v.fg & 255);
+    bool changed = false;
     for (int r = 0; r < 8; ++r) {
         const std::uint8_t bits = font_8x8[code][r];
         std::uint8_t* p = &v.pixels[static_cast<size_t>((y0 + r) * 320 + x0)];
-        for (int c = 0; c < 8; ++c) p[c] = (bits & (0x80 >> c)) ? colour : 0;
+        for (int c = 0; c < 8; ++c) {
+            const std::uint8_t want = (bits & (0x80 >> c)) ? colour : 0;
+            changed |= p[c] != want;
+            p[c] = want;
+        }
     }
     v.grid_chars[static_cast<size_t>((row - 1) * 40 + col - 1)] = code;
+    return changed;
 }
 
 void put_char(std::uint8_t code) {
     Video& v = video();
     if (v.col > text_columns()) new_line();
-    if (v.mode == Mode::text80x25)
-        v.text[static_cast<size_t>((v.row - 1) * 80 + v.col - 1)] =
-            TextCell{code, text_attribute(v)};
-    else
-        draw_glyph(v.row, v.col, code);
+    bool changed;
+    if (v.mode == Mode::text80x25) {
+        TextCell& cell = v.text[static_cast<size_t>((v.row - 1) * 80 + v.col - 1)];
+        const TextCell want{code, text_attribute(v)};
+        changed = !same_cell(cell, want);
+        cell = want;
+    } else {
+        changed = draw_glyph(v.row, v.col, code);
+    }
     ++v.col;
-    ++v.generation;
+    // The typed line's cursor follows the column: its move is a change too.
+    touched(changed || v.input_cursor);
 }
 
 bool need_graphics() {
@@ -111,22 +153,29 @@ bool to_screen(int x, int y, int& ax, int& ay) {
     return ax >= v.view_x1 && ax <= v.view_x2 && ay >= v.view_y1 && ay <= v.view_y2;
 }
 
-void plot(int x, int y, std::uint8_t colour) {
+// True when the pixel changed.
+bool plot(int x, int y, std::uint8_t colour) {
     int ax, ay;
-    if (to_screen(x, y, ax, ay)) video().pixels[static_cast<size_t>(ay * 320 + ax)] = colour;
+    if (!to_screen(x, y, ax, ay)) return false;
+    std::uint8_t& p = video().pixels[static_cast<size_t>(ay * 320 + ax)];
+    const bool changed = p != colour;
+    p = colour;
+    return changed;
 }
 
-void draw_line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+bool draw_line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
+    bool changed = false;
     for (;;) {
-        plot(x1, y1, colour);
+        changed |= plot(x1, y1, colour);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
         if (e2 >= dy) err += dy, x1 += sx;
         if (e2 <= dx) err += dx, y1 += sy;
     }
+    return changed;
 }
 
 }  // namespace
@@ -164,29 +213,40 @@ int background_colour() {
 
 namespace {
 
-// Clears the rectangle (x1, y1)-(x2, y2) of the graphics screen to colour 0.
-void clear_graphics(Video& v, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        std::fill_n(&v.pixels[static_cast<size_t>(y * 320 + x1)], x2 - x1 + 1, 0);
+// Clears the rectangle (x1, y1)-(x2, y2) of the graphics screen to colour 0;
+// true when a pixel changed.
+bool clear_graphics(Video& v, int x1, int y1, int x2, int y2) {
+    bool changed = false;
+    for (int y = y1; y <= y2; ++y) {
+        std::uint8_t* row = &v.pixels[static_cast<size_t>(y * 320 + x1)];
+        const int n = x2 - x1 + 1;
+        changed |= !std::all_of(row, row + n, [](std::uint8_t p) { return p == 0; });
+        std::fill_n(row, n, 0);
+    }
     // Forget the characters of every grid cell the clear covered.
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 40; ++c)
             if (c * 8 >= x1 && c * 8 + 7 <= x2 && r * 8 >= y1 && r * 8 + 7 <= y2)
                 v.grid_chars[static_cast<size_t>(r * 40 + c)] = 0;
+    return changed;
 }
 
 void clear(bool whole_screen) {
     detail::service();
     Video& v = video();
+    bool changed = false;
     if (v.mode == Mode::text80x25) {
-        v.text.fill(TextCell{' ', static_cast<std::uint8_t>(((v.bg & 7) << 4) | (v.fg & 15))});
+        const TextCell blank{' ', static_cast<std::uint8_t>(((v.bg & 7) << 4) | (v.fg & 15))};
+        changed = !std::all_of(v.text.begin(), v.text.end(),
+                               [&](TextCell c) { return same_cell(c, blank); });
+        v.text.fill(blank);
     } else if (whole_screen) {
-        clear_graphics(v, 0, 0, 319, 199);
+        changed = clear_graphics(v, 0, 0, 319, 199);
     } else {
-        clear_graphics(v, v.view_x1, v.view_y1, v.view_x2, v.view_y2);
+        changed = clear_graphics(v, v.view_x1, v.view_y1, v.view_x2, v.view_y2);
     }
     v.row = v.col = 1;
-    ++v.generation;
+    touched(changed || v.input_cursor);
 }
 
 }  // namespace
@@ -203,8 +263,11 @@ void locate(int row, int column) {
     detail::service();
     if (!in_range(row, 1, 25) || !in_range(column, 1, text_columns()))
         return raise_error(err_illegal_function_call);
-    video().row = row;
-    video().col = column;
+    Video& v = video();
+    const bool moved = v.row != row || v.col != column;
+    v.row = row;
+    v.col = column;
+    touched(moved && v.input_cursor);  // the typed line's cursor shows where the cursor is
 }
 
 int cursor_row() {
@@ -233,8 +296,7 @@ void pset(int x, int y, int colour) {
     detail::service();
     if (!need_graphics()) return;
     if (!in_range(colour, 0, 255)) return raise_error(err_illegal_function_call);
-    plot(x, y, static_cast<std::uint8_t>(colour));
-    ++video().generation;
+    touched(plot(x, y, static_cast<std::uint8_t>(colour)));
 }
 
 int point(int x, int y) {
@@ -249,8 +311,7 @@ void line(int x1, int y1, int x2, int y2, int colour) {
     detail::service();
     if (!need_graphics()) return;
     if (!in_range(colour, 0, 255)) return raise_error(err_illegal_function_call);
-    draw_line(x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
-    ++video().generation;
+    touched(draw_line(x1, y1, x2, y2, static_cast<std::uint8_t>(colour)));
 }
 
 void box(int x1, int y1, int x2, int y2, int colour) {
@@ -258,11 +319,11 @@ void box(int x1, int y1, int x2, int y2, int colour) {
     if (!need_graphics()) return;
     if (!in_range(colour, 0, 255)) return raise_error(err_illegal_function_call);
     const auto c = static_cast<std::uint8_t>(colour);
-    draw_line(x1, y1, x2, y1, c);
-    draw_line(x1, y2, x2, y2, c);
-    draw_line(x1, y1, x1, y2, c);
-    draw_line(x2, y1, x2, y2, c);
-    ++video().generation;
+    bool changed = draw_line(x1, y1, x2, y1, c);
+    changed |= draw_line(x1, y2, x2, y2, c);
+    changed |= draw_line(x1, y1, x1, y2, c);
+    changed |= draw_line(x2, y1, x2, y2, c);
+    touched(changed);
 }
 
 void view(int x1, int y1, int x2, int y2) {
@@ -315,17 +376,23 @@ void put_image(int x, int y, const Image& image, PutMode mode) {
     const int cy1 = std::max(ay0, v.view_y1), cy2 = std::min(ay0 + image.height - 1, v.view_y2);
     // An image wholly left or right of the viewport has no column to copy:
     // its rows are not even looked at, as their first column lies outside.
+    bool changed = false;
     for (int ay = cy1; ay <= cy2 && cx1 <= cx2; ++ay) {
         const std::uint8_t* src =
             &image.pixels[static_cast<size_t>((ay - ay0) * image.width + (cx1 - ax0))];
         std::uint8_t* dst = &v.pixels[static_cast<size_t>(ay * 320 + cx1)];
         const int n = cx2 - cx1 + 1;
-        if (mode == PutMode::pset)
+        if (mode == PutMode::pset) {
+            changed = changed || !std::equal(src, src + n, dst);
             std::copy_n(src, n, dst);
-        else
-            for (int i = 0; i < n; ++i) dst[i] ^= src[i];
+        } else {
+            for (int i = 0; i < n; ++i) {
+                changed |= src[i] != 0;
+                dst[i] ^= src[i];
+            }
+        }
     }
-    ++v.generation;
+    touched(changed);
 }
 
 TextCell text_cell(int row, int column) {
@@ -348,8 +415,10 @@ void out_port(int port, int value) {
         v.dac_pending[static_cast<size_t>(v.dac_component++)] =
             static_cast<std::uint8_t>(value & 63);
         if (v.dac_component == 3) {
-            v.palette[static_cast<size_t>(v.dac_index)] =
-                Rgb{v.dac_pending[0], v.dac_pending[1], v.dac_pending[2]};
+            Rgb& entry = v.palette[static_cast<size_t>(v.dac_index)];
+            const Rgb want{v.dac_pending[0], v.dac_pending[1], v.dac_pending[2]};
+            touched(entry.r != want.r || entry.g != want.g || entry.b != want.b);
+            entry = want;
             if (machine().trace_file)
                 detail::trace("palette " + std::to_string(v.dac_index) + " " +
                               std::to_string(v.dac_pending[0]) + " " +
@@ -357,7 +426,6 @@ void out_port(int port, int value) {
                               std::to_string(v.dac_pending[2]));
             v.dac_index = (v.dac_index + 1) & 255;
             v.dac_component = 0;
-            ++v.generation;
         }
     }
 }

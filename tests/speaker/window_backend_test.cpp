@@ -289,20 +289,25 @@ TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
 }
 
 // How many different pictures the window showed, the program polling the
-// keyboard meanwhile as at a prompt: looked at for at least 700 ms (three
-// blink phases) and 10 pictures, and for as long as it takes (up to a
-// minute, on a slow machine) to see `enough` different ones.
+// keyboard meanwhile as at a prompt (an idle poll sleeps until the next
+// thing due, a blink phase here, so the window is read after every poll):
+// looked at for at least 700 ms (three blink phases) and 10 pictures, and
+// for as long as it takes (up to a minute, on a slow machine) to see
+// `enough` different ones.
 int pictures_shown(SDL_Window* w, int enough) {
     std::set<std::vector<std::uint32_t>> seen;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
-    const auto start = std::chrono::steady_clock::now();
+    // the frame of what was just printed first, a display frame later
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) pc::inkey();
+    start = std::chrono::steady_clock::now();
     const auto limit = start + std::chrono::minutes(1);
     for (int looks = 0;; ++looks) {
         const auto now = std::chrono::steady_clock::now();
         const bool looked_long = now - start >= std::chrono::milliseconds(700) && looks >= 10;
         if ((looked_long && static_cast<int>(seen.size()) >= enough) || now > limit) break;
-        for (int i = 0; i < 20; ++i) pc::inkey();
+        pc::inkey();
         std::vector<std::uint32_t> pixels(static_cast<size_t>(ww) * wh);
         SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                              ww * 4);

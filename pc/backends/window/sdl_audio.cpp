@@ -13,9 +13,17 @@ double SdlAudio::clock_ms() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-SdlAudio::SdlAudio(double volume) {
-    volume = std::clamp(volume, 0.0, 1.0);
+SdlAudio::SdlAudio(double volume, double close_after_ms)
+    : volume_(std::clamp(volume, 0.0, 1.0)), close_after_ms_(close_after_ms) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silent
+    if (!open_device()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    have_audio_ = true;
+}
+
+bool SdlAudio::open_device() {
     SDL_AudioSpec want{}, have{};
     want.freq = wanted_rate;
     want.format = AUDIO_S16SYS;
@@ -24,38 +32,69 @@ SdlAudio::SdlAudio(double volume) {
     want.callback = &SdlAudio::callback;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    wave_ = std::make_unique<audio::SquareWave>(have.freq, full_level * volume);
+    if (device_ == 0) return false;
+    if (!wave_ || wave_->sample_rate() != have.freq)
+        wave_ = std::make_unique<audio::SquareWave>(have.freq, full_level * volume_);
     // two device buffers behind the program: changes are stamped with their
     // time and always land inside a buffer still to be rendered
     latency_ms_ = 2.0 * have.samples * 1000.0 / have.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    // the device starts paused: the first tone starts it
+    paused_ = true;
+    paused_at_ms_ = clock_ms();
+    quiet_after_ = pushes_.load();
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (have_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::set_frequency(double hz) {
-    if (device_ == 0 || hz == last_hz_) return;
+    if (!have_audio_ || hz == last_hz_) return;
     last_hz_ = hz;
+    if (device_ == 0) {
+        // closed after a long silence: a tone opens it again (a silence
+        // has nothing to play)
+        if (hz <= 0 || !open_device()) return;
+    }
     // a change the program reached late is put back where it belongs, as far
     // as the latency allows
     double late = std::min(audio::output_lateness(), latency_ms_);
     schedule_.push(hz, clock_ms() - late);
+    ++pushes_;
+    if (hz > 0 && paused_) {
+        // The wave starts from silence at a zero crossing, so no click; the
+        // change is stamped with its time and lands a latency later as always.
+        paused_ = false;
+        SDL_PauseAudioDevice(device_, 0);
+    }
+}
+
+void SdlAudio::pause_if_silent() {
+    if (device_ == 0 || last_hz_ > 0) return;
+    if (paused_) {
+        // SDL keeps a paused device's thread running, writing silence: after
+        // a long silence the device is closed, and nothing runs at all
+        if (clock_ms() - paused_at_ms_ >= close_after_ms_) {
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+        }
+        return;
+    }
+    if (quiet_after_ != pushes_) return;
+    paused_ = true;
+    paused_at_ms_ = clock_ms();
+    SDL_PauseAudioDevice(device_, 1);
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<SdlAudio*>(self);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const unsigned long pushed = audio->pushes_;  // a change pushed later is not seen here
     std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     audio->schedule_.render(*audio->wave_, out, count, clock_ms() - audio->latency_ms_);
+    if (audio->wave_->silent() && audio->schedule_.empty()) audio->quiet_after_ = pushed;
 }
 
 }  // namespace pc::sdl

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 
 #include "pc/speaker/audio_wave.h"
@@ -14,30 +15,52 @@ namespace pc::sdl {
 class SdlAudio {
   public:
     // volume: 0..1 of the speaker's full level. Opens the device if there
-    // is one.
-    explicit SdlAudio(double volume);
+    // is one. close_after_ms: the silence that closes it (tests shorten it).
+    explicit SdlAudio(double volume, double close_after_ms = default_close_after_ms);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool open() const { return device_ != 0; }
+    // There is an audio device (it may be closed while silent).
+    bool open() const { return have_audio_; }
+    // Starts, changes or stops the tone; a tone wakes a paused device and
+    // opens a closed one.
     void set_frequency(double hz);
+    // Pauses the device once the speaker is silent and every change has been
+    // played; closes it after close_after_ms of that. Called by the program's
+    // thread when it idles.
+    void pause_if_silent();
+    bool paused() const { return paused_; }
+    bool closed() const { return device_ == 0; }
 
     // The peak sample at full volume: a square wave is loud, so half the
     // range (the default volume of a quarter gives -18 dB).
     static constexpr double full_level = 0.5 * 32767;
     static constexpr int wanted_rate = 48000;
     static constexpr int buffer_frames = 512;
+    // A silence this long (a person reading a menu) closes the device; the
+    // next tone pays for opening it again.
+    static constexpr double default_close_after_ms = 10000;
 
   private:
+    bool open_device();
     static void callback(void* self, Uint8* stream, int bytes);
     static double clock_ms();
 
+    double volume_;
+    double close_after_ms_;
+    bool have_audio_ = false;
     SDL_AudioDeviceID device_ = 0;
     double latency_ms_ = 0;
     std::unique_ptr<audio::SquareWave> wave_;
     audio::FrequencySchedule schedule_;
     double last_hz_ = -1;
+    bool paused_ = true;
+    double paused_at_ms_ = 0;
+    // Changes pushed, and the count of them after which the audio thread last
+    // found the wave silent with nothing left to play: equal means quiet.
+    std::atomic<unsigned long> pushes_{0};
+    std::atomic<unsigned long> quiet_after_{0};
 };
 
 }  // namespace pc::sdl

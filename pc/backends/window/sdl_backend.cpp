@@ -1,21 +1,27 @@
 // The window backend of the emulated PC: an SDL2 window showing the screen at
-// 4:3 (sharp: integer nearest-neighbour, then linear to the window), the
+// 4:3 (sharp: integer nearest-neighbour, then linear to the window; on the
+// GPU, or on the window's surface where there is none: sdl_present), the
 // host's keyboard and mouse fed into the PC, the pointer drawn over the
 // frame, fullscreen and screenshot keys, the speaker's audio and QP6_RECORD.
+// A waiting program sleeps here until a host event or the next due moment.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "pc/internal.h"
 #include "pc/harness/record.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
 #include "pc/backends/window/sdl_keys.h"
+#include "pc/backends/window/sdl_present.h"
 
 namespace pc::detail {
 
@@ -37,7 +43,6 @@ struct WindowState {
     std::uint64_t generation = 0;
     bool blink_on = true;
     PointerView pointer;
-    int texture_w = 0, texture_h = 0;
     int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
     double last_pump_ms = -1e9;
     bool closing = false;
@@ -52,8 +57,11 @@ bool same_pointer(const PointerView& a, const PointerView& b) {
 
 class SdlBackend : public Backend {
   public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, double volume, bool fullscreen)
-        : window_(window), renderer_(renderer), audio_(volume) {
+    SdlBackend(SDL_Window* window, sdl::Drawing drawing, double volume, bool fullscreen)
+        : window_(window),
+          renderer_(drawing.renderer),
+          presenter_(std::move(drawing.presenter)),
+          audio_(volume) {
         state_.fullscreen = fullscreen;
         state_.generation = screen_generation() - 1;  // so the first pump presents
         SDL_DisplayMode mode;
@@ -66,11 +74,16 @@ class SdlBackend : public Backend {
         }
         SDL_ShowCursor(SDL_DISABLE);  // the PC draws its own pointer
         SDL_StartTextInput();
+        // the display-less drivers have no events to wait for: SDL would
+        // poll them every millisecond, a plain sleep does the same
+        const char* driver = SDL_GetCurrentVideoDriver();
+        sleep_for_events_ = driver && (std::string(driver) == "dummy" ||
+                                       std::string(driver) == "offscreen");
     }
 
     ~SdlBackend() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
+        presenter_.reset();  // its textures go before their renderer
+        if (renderer_) SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -92,16 +105,34 @@ class SdlBackend : public Backend {
 
     void idle(double max_ms) override {
         if (max_ms <= 0) return;
-        double wait = max_ms;
-        if (state_.dirty)
-            wait = std::min(wait, state_.last_present_ms + state_.frame_interval_ms - now_ms());
-        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(wait)))))
+        const double now = now_ms();
+        double wait = std::min(max_ms, next_due_ms(now) - now);
+        audio_.pause_if_silent();
+        const int ms = std::max(1, static_cast<int>(std::ceil(wait)));
+        if (sleep_for_events_) {
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                state_.event_seen = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        } else if (SDL_WaitEventTimeout(nullptr, ms)) {
             state_.event_seen = true;
+        }
     }
 
     void speaker_frequency(double hz) override { audio_.set_frequency(hz); }
 
   private:
+    // The backend's own next moment: a frame held back by the display's
+    // refresh, or the next blink phase of a screen with something blinking.
+    double next_due_ms(double now) const {
+        double due = HUGE_VAL;
+        if (state_.dirty) due = state_.last_present_ms + state_.frame_interval_ms;
+        if (pointer_view().text_mode && screen_generation() != state_.steady_generation)
+            due = std::min(due, (std::floor(now / blink_half_period_ms) + 1) * blink_half_period_ms);
+        return due;
+    }
+
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
@@ -110,6 +141,11 @@ class SdlBackend : public Backend {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
                 state_.dirty = state_.window_changed = true;  // resized, exposed, ...
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                presenter_->invalidate();
+                state_.dirty = state_.window_changed = true;
                 break;
             case SDL_KEYDOWN:
                 key_down(e.key);
@@ -234,47 +270,23 @@ class SdlBackend : public Backend {
         state_.last_present_ms = now;
     }
 
-    // Shows the screen; false when the frame was the same as the one shown.
+    // Shows the screen; false when the frame was the same as the one shown
+    // (a blink phase with nothing blinking: nothing is uploaded or drawn).
     bool present(const PointerView& p) {
         render_frame(frame_, state_.blink_on);
         if (frame_.width <= 0 || frame_.height <= 0) return false;
         sdl::draw_pointer(frame_, p);
-        // a blink phase with nothing blinking, or a write of what was there
-        // already, changes no pixel: the costly scaling is skipped
-        if (!state_.window_changed && frame_.width == shown_.width &&
-            frame_.height == shown_.height && frame_.rgb == shown_.rgb)
-            return false;
+        const bool shown = presenter_->show(frame_, state_.window_changed);
         state_.window_changed = false;
-        shown_ = frame_;
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        sdl::Rect r = sdl::letterbox_4x3(ow, oh);
-        int k = sdl::integer_factor(frame_.width, frame_.height, r.w, r.h);
-        Frame big = sdl::upscale(frame_, k);
-        if (!texture_ || big.width != state_.texture_w || big.height != state_.texture_h) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, big.width, big.height);
-            if (!texture_) return true;
-            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-            state_.texture_w = big.width;
-            state_.texture_h = big.height;
-        }
-        SDL_UpdateTexture(texture_, nullptr, big.rgb.data(), big.width * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_Rect dst{r.x, r.y, r.w, r.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        SDL_RenderPresent(renderer_);
-        return true;
+        return shown;
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* renderer_;  // none when the window's surface is drawn
+    std::unique_ptr<sdl::FramePresenter> presenter_;
     WindowState state_;
     Frame frame_;
-    Frame shown_;  // the last frame presented, pointer included
+    bool sleep_for_events_ = false;
     sdl::SdlAudio audio_;
     record::Recorder recorder_;
     std::string shot_dir_;
@@ -299,15 +311,14 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
+    sdl::Drawing drawing;
+    if (!sdl::open_drawing(window, drawing)) {
         std::fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(window, renderer, volume, fullscreen);
+    return std::make_unique<SdlBackend>(window, std::move(drawing), volume, fullscreen);
 }
 
 }  // namespace pc::detail
