@@ -19,7 +19,7 @@ scripts/test-package.sh   # the .deb: built, installed, run, removed
 # The window's CPU share while idle at the menu and at a prompt, on SDL's
 # display-less driver: a smoke check with a generous limit (docs/platform.md
 # tells how to measure it under a real X server).
-for screen in menu prompt; do
+for screen in menu prompt held-button; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy scripts/idle-cpu.sh --max 20 \
     --file 'QUILPAP6.CFG=1\r\n0\r\n' --file MYLEVEL.LEV= \
     build/game/quilpap6 "scripts/idle/$screen.script" 3

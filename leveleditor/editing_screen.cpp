@@ -86,14 +86,16 @@ void tile_chooser(EditorState& state) {
     pc::mouse(mouse_show);
     pc::MouseRegisters pointer;
     std::string key;
+    bool closing = false;  // a close leaves as Esc does
     for (;;) {
         pointer = pc::mouse(mouse_read);
         key = pc::inkey();
+        if ((closing = pc::close_requested())) break;
         if (pointer.buttons == 1 && pointer.y / 20 <= palette_rows - 1) break;
         if (key == "\r" || key == "\x1b") break;
     }
     pc::mouse(mouse_hide);
-    if (key != "\r" && key != "\x1b") {
+    if (!closing && key != "\r" && key != "\x1b") {
         PointerCell cell = pointer_cell(pointer.x, pointer.y);
         state.current_tile =
             state.palette[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)];
@@ -179,6 +181,8 @@ void editing_screen(EditorState& state) {
     for (;;) {
         pc::MouseRegisters pointer = pc::mouse(mouse_read);
         std::string key = upper_key(pc::inkey());
+        // Closing the window leaves as Esc does; the menu then asks.
+        if (pc::close_requested()) return;
         if (pointer.buttons == 0 && key.empty()) continue;
         PointerCell cell = pointer_cell(pointer.x, pointer.y);
 

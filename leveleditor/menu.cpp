@@ -36,20 +36,26 @@ void error_handler(int error_number) {
     pc::end_program(1);
 }
 
-// Reads keys (no echo, upper case) until one of the two is typed.
-std::string read_one_of(const std::string& first, const std::string& second) {
+// Reads keys (no echo, upper case) until one of the two is typed. Closing
+// the window meanwhile answers `on_close` (the answer that leads towards
+// leaving), when one is given; otherwise the wait goes on.
+std::string read_one_of(const std::string& first, const std::string& second,
+                        const std::string& on_close = "") {
     for (;;) {
         std::string key = upper_key(pc::wait_key());
+        if (key.empty() && !on_close.empty() && pc::close_requested()) return on_close;
         if (key == first || key == second) return key;
     }
 }
 
 // True when the level may be discarded: it is saved, or the user said "Y".
+// A close during another question declines it, so that the way to the exit
+// question is free; during the exit question itself the question stays.
 bool confirm_discard(const EditorState& state, const std::string& question) {
     if (state.level_saved) return true;
     if (state.sound_on) pc::bell();
     pc::print_line("Current level is not saved!! " + question + " anyway? [Y/N]:");
-    return read_one_of("Y", "N") == "Y";
+    return read_one_of("Y", "N", question == "Exit" ? "" : "N") == "Y";
 }
 
 std::string typed_line(const std::string& prompt) {
@@ -98,7 +104,7 @@ void user_art_page(EditorState& state) {
         pc::print_line();
         pc::print_line("[C]hange filename");
         pc::print_line("[E]xit QPLEd User Art");
-        if (read_one_of("C", "E") == "E") return;
+        if (read_one_of("C", "E", "E") == "E") return;
         pc::print_line();
         std::optional<int> slot = user_art_slot(pc::read_number("Enter user art no.:"));
         // There are only ten names: another number changes nothing, and no
@@ -136,12 +142,16 @@ void show_menu() {
 void menu(EditorState& state) {
     for (;;) {
         show_menu();
-        std::string choice = upper_key(pc::wait_key());
+        // Closing the window is as if the user chose Exit: the level is
+        // not lost without the question.
+        std::string choice = pc::close_requested() ? escape_key : upper_key(pc::wait_key());
+        if (choice.empty() && pc::close_requested()) choice = escape_key;
         if (choice == "E" || choice == escape_key) {
             if (confirm_discard(state, "Exit")) {
                 pc::cls();
                 pc::end_program(0);
             }
+            pc::decline_close();  // the user stays; a later close asks again
         }
         if (choice == "L" && confirm_discard(state, "Load new level"))
             read_level_file(state, false);
@@ -199,6 +209,7 @@ void run_tileplan() {
     new_level(state.grid, state.user_art_names);
     state.palette = build_tile_palette();
     pc::set_error_handler(error_handler);
+    pc::set_close_guard([&state] { return !state.level_saved; });
     pc::screen(pc::Mode::graphics320x200);
     prepare_tile_images(state);
     state.level_saved = true;

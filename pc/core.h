@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace pc::core {
 // Thrown by end_program and caught by run(): unwinds the program's stack.
 struct ProgramEnd {
     int status;
+    bool by_error_handler = false;  // ended from inside the error handler
 };
 
 // The platform options, from defaults, the settings file, the environment and
@@ -36,13 +38,21 @@ struct Options {
     std::string trace_path;
     std::string snapshot_dir;
     double idle_limit_s = 10;
+    // The keyboard's own repeat of a held key: first repeat after the delay,
+    // then `repeat_rate` a second (0: no repeat).
+    double repeat_delay_ms = 250;
+    double repeat_rate = 15;
+    // In the window, the screen a program ends on stays until a key or click.
+    bool hold_last_screen = true;
+    bool gamepad = true;
+    std::string gamepad_buttons = "a:Space b:Enter start:Esc back:R";
 };
 
 // One parsed line of an input script.
 struct ScriptLine {
-    enum class Kind { key, type, mouse, down, up, wait, snap, polls, quit } kind;
-    std::string text;  // key: the key as inkey gives it; type: the keys; snap: the name
-    int a = 0, b = 0;  // mouse x y; down/up button mask; wait ms; polls count
+    enum class Kind { key, type, mouse, down, up, wait, snap, polls, quit, hold, close } kind;
+    std::string text;  // key, hold: the key as inkey gives it; type: the keys; snap: the name
+    int a = 0, b = 0;  // mouse x y; down/up button mask; wait, hold ms; polls count
     int source_line = 0;
 };
 
@@ -54,6 +64,8 @@ struct Script {
     bool waiting_polls = false;
     std::deque<std::string> pending_keys;  // typed keys waiting for room in the BIOS buffer
     double last_progress_ms = 0;           // virtual time the script last moved on
+    std::string held_key;                  // a `hold` line's key, released at resume_at_ms
+    bool holding = false;
     bool used_up() const { return next >= lines.size(); }
 };
 
@@ -76,17 +88,51 @@ struct Machine {
     ErrorHandler error_handler;
     bool in_error_handler = false;
     bool in_service = false;
-    bool quit_requested = false;
+    bool quit_requested = false;  // the program ends at its next call
     bool running = false;
+    // Closing for a program that guards unsaved work (set_close_guard).
+    std::function<bool()> close_guard;
+    bool close_pending = false;   // a close asked and not declined
+    bool close_reported = false;  // a waiting read has already given up for it
+    bool closed_by_user = false;  // the run ends on the user's close: no last-screen hold
     std::uint64_t keyboard_reads = 0;  // counted for `polls`
     double clock_read_ms = -1e9;       // when the program last read TIMER
 };
 
 Machine& machine();
 
+// One key in the BIOS buffer; `repeat` marks one made by the keyboard's own
+// repeat of a held key (dropped when that key is released).
+struct BufferedKey {
+    std::string key;
+    bool repeat = false;
+};
+
+// The keyboard's repeat of the key held last (see typematic.cpp).
+class Typematic {
+  public:
+    // A key went down: it becomes the repeating one (a key held before stops).
+    void press(const std::string& key, double now_ms);
+    // A key went up; true when it was the repeating one.
+    bool release(const std::string& key);
+    void release_all();
+    // True once for each repeat due by now_ms (call until false).
+    bool repeat_due(double now_ms, double delay_ms, double rate);
+    const std::string& key() const { return key_; }
+    bool held() const { return held_; }
+
+  private:
+    std::string key_;
+    bool held_ = false;
+    double next_ms_ = 0;
+    int repeats_ = 0;
+    double pressed_ms_ = 0;
+};
+
 // Keyboard buffer and mouse driver state.
 struct Input {
-    std::deque<std::string> keys;  // at most 15, as the BIOS buffer
+    std::deque<BufferedKey> keys;  // at most 15, as the BIOS buffer
+    Typematic typematic;
     int pointer_x = 320;           // driver space 0..639 x 0..199 in both modes
     int pointer_y = 100;
     int host_buttons = 0;
@@ -97,6 +143,25 @@ struct Input {
 Input& input();
 void reset_input();  // empty buffer, pointer centred, the generator's first state
 constexpr size_t key_buffer_size = 15;
+// Puts the repeats of the held key that are due into the buffer; run by
+// service().
+void update_typematic();
+// A key the script language names ("Right", "Esc", "q"), as inkey gives it;
+// "" for an unknown name.
+std::string key_of_name(const std::string& name);
+
+// Closing and the end of a run (last_screen.cpp).
+// The program ends at its next call, whatever it guards (a script's `quit`,
+// a second close).
+void force_quit();
+// True once after SIGINT or SIGTERM reached the process.
+bool take_host_signal();
+// The screen's text, rows without trailing blanks, trailing empty rows left
+// out: text mode its 80 columns, graphics the 40x25 grid of printed characters.
+std::string screen_text();
+// In the window, after a program ended by itself: keeps its last screen
+// shown until a key, a click or a close (setting hold_last_screen).
+void hold_last_screen();
 
 // Video memory and registers.
 struct Video {

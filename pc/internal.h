@@ -74,14 +74,52 @@ struct PointerView {
 };
 PointerView pointer_view();
 
-// Input from the host into the emulated PC.
-// A key as inkey() would return it (one character, or "\0" + scan code).
+// Input from the host into the emulated PC. Keys are named as inkey()
+// returns them (one character, or "\0" + scan code).
+// One press that never repeats (a character of composed text input).
 void push_key(const std::string& key);
+// A key went down / up. The press goes into the buffer at once; while the
+// key is held the PC's own keyboard repeats it (first after
+// key_repeat_delay_ms, then at a steady rate), and its release drops its
+// repeats still waiting. The host's repeat events must not be fed in.
+void host_key_down(const std::string& key);
+void host_key_up(const std::string& key);
+// Every held key up (the window lost the focus, a pad went away).
+void host_keys_released();
+// The first repeat's delay: a press released sooner never repeated.
+double key_repeat_delay_ms();
 // The pointer in frame-relative coordinates 0..1 and the host's buttons
 // (bit 0 left, bit 1 right).
 void host_mouse(double fx, double fy, int buttons);
-// The window was closed: the program is ended cleanly at the next service().
+// The user closed the window (SIGTERM and Ctrl+C come the same way). By
+// default the program is ended cleanly at the next service(); a program
+// that guards unsaved work (pc::set_close_guard) is asked instead, and a
+// second close while that question stands ends it.
 void host_quit();
+
+// Gamepads (settings gamepad, gamepad_buttons): the d-pad and the left
+// stick are the arrow keys; each button listed gives its key. Buttons are
+// named as SDL's game-controller interface names them ("a", "b", "start",
+// "back", ...).
+struct PadButton {
+    std::string button;
+    std::string key;
+};
+struct GamepadSetting {
+    bool enabled = true;
+    std::vector<PadButton> buttons;
+};
+GamepadSetting gamepad_setting();
+
+// Below a held last screen (see Backend::hold_last_screen).
+inline constexpr const char* last_screen_hint = "press a key to close";
+// One line of text in the PC's 8x16 font, light grey on black: 8 pixels a
+// character, 16 high. For the lines a backend draws itself.
+void render_text_line(Frame& out, const std::string& text);
+// A message for a user who may have no terminal (a program started from the
+// desktop menu): a message box when a display is there. False when none
+// could be shown.
+bool show_message_box(const std::string& title, const std::string& text);
 
 // A host backend: the SDL window, or nothing (headless).
 class Backend {
@@ -99,6 +137,14 @@ public:
     virtual void idle(double max_ms) = 0;
     // Sound output: start a square wave of hz now (0 = silence).
     virtual void speaker_frequency(double hz) = 0;
+    // The program has ended by itself: from now on show its last screen with
+    // `hint` drawn below it by the backend (never into screen memory), while
+    // the PC goes on pumping until a key, a click or a close. False from a
+    // backend that cannot: the run then ends at once.
+    virtual bool hold_last_screen(const std::string& hint) {
+        (void)hint;
+        return false;
+    }
 };
 // Created by pc::run() from the options; nullptr when headless.
 std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,

@@ -54,6 +54,22 @@ void raise_error(int error_number);
 // statement, or a return to DOS). Never returns: unwinds to run().
 [[noreturn]] void end_program(int exit_status = 0);
 
+// --------------------------------------------------------------- closing --
+
+// Closing the window (or SIGTERM, Ctrl+C) ends a program at its next call,
+// never with a file half-written. A program with work to lose installs a
+// guard: while the guard says there is unsaved work, a close becomes a
+// request instead. close_requested() then reports it until the program
+// declines it, and a wait_key() running or starting after it returns ""
+// once, so the program can go to its own question as if the user chose to
+// leave. A second close while the request stands ends the program. An empty
+// guard restores the default.
+void set_close_guard(std::function<bool()> has_unsaved_work);
+bool close_requested();
+// The user chose to stay after all: the request is dropped, and the next
+// close asks again.
+void decline_close();
+
 // ------------------------------------------------------ program start-up --
 
 // What a program's main() hands to run(). The DOS command tail is built from
@@ -171,7 +187,8 @@ bool mouse_present();
 // scan code for an extended key (Up 72, Left 75, Right 77, Down 80, End 79,
 // Delete 83, Home 71, PgUp 73, PgDn 81, Insert 82, F1..F10 59..68).
 std::string inkey();
-// Waits for one key, no echo; same result form as inkey.
+// Waits for one key, no echo; same result form as inkey. Returns "" once
+// when a close is requested (see set_close_guard).
 std::string wait_key();
 // LINE INPUT: reads a line typed with echo and Backspace editing, ended by
 // Enter (not part of the result; the line break is printed).

@@ -91,12 +91,7 @@ done < <(dpkg-deb -c "$deb" | awk '{print $6}' | sed -n 's|^\./\(usr/share/man/.
 say "$pages manual pages read without warnings"
 
 desktop-file-validate "$root/usr/share/applications/quilpap6.desktop" || fail "desktop entry not valid"
-# The package's own metadata: with root="" the folder also holds other
-# packages' files.
-metainfo=()
-while read -r file; do metainfo+=("$root$file"); done < <(dpkg-deb -c "$deb" | awk '{print $6}' |
-  sed -n 's|^\./\(usr/share/metainfo/.*\.metainfo\.xml\)$|/\1|p')
-[ ${#metainfo[@]} -gt 0 ] || fail "no AppStream metadata"
+metainfo=("$root"/usr/share/metainfo/*quilpap6.metainfo.xml)
 [ -f "${metainfo[0]}" ] || fail "no AppStream metadata"
 grep -q "<release version=\"$upstream\"" "${metainfo[0]}" || fail "the AppStream release is not $upstream"
 # --no-net: the screenshots and the home page are not fetched.
@@ -134,7 +129,9 @@ grep -q "Play Quill Papers 6" "$work/snaps/menu.txt" || fail "the menu was not s
 sed -n 24p "$work/snaps/map.txt" | grep -q "Quill Papers 6" || fail "the map's status bar was not shown"
 [ "$(tr -d '\000' <"$work/snaps/map.idx" | wc -c)" -gt 1000 ] || fail "the map screen is blank"
 gamedir="$work/home/.local/share/quilpap6"
-[ "$(ls -A "$gamedir" 2>/dev/null)" = "QUILPAP6.CFG" ] || fail "the launcher's game directory holds more than QUILPAP6.CFG"
+expected="$(cd /usr/share/quilpap6 && ls -A QUILPAP6.CFG ./*.LEV ./*.PIC | sed 's|^\./||' | sort)"
+[ "$(ls -A "$gamedir" 2>/dev/null | sort)" = "$expected" ] ||
+  fail "the launcher's game directory holds other files than QUILPAP6.CFG and the example levels"
 [ ! -e "$work/home/.config" ] || fail "a headless run wrote a settings file"
 say "installed game reached the menu and the map"
 

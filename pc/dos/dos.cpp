@@ -235,9 +235,14 @@ void shell(const std::string& command) {
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
         // The trace and the script belong to this program, not to the child.
-        if (kv.rfind("QP6_TRACE=", 0) == 0 || kv.rfind("QP6_SCRIPT=", 0) == 0) continue;
+        if (kv.rfind("QP6_TRACE=", 0) == 0 || kv.rfind("QP6_SCRIPT=", 0) == 0 ||
+            kv.rfind("QP6_HOLD_LAST_SCREEN=", 0) == 0)
+            continue;
         env.push_back(kv);
     }
+    // The caller's screen comes back when the child ends: the child's last
+    // screen need not wait for a key.
+    env.push_back("QP6_HOLD_LAST_SCREEN=0");
     if (const char* s = std::getenv("QP6_SHELL_SCRIPT"))
         env.push_back(std::string("QP6_SCRIPT=") + s);
     std::vector<char*> argv, envp;

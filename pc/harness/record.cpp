@@ -70,6 +70,14 @@ bool Recorder::open(const std::string& path, double now_ms) {
 }
 
 void Recorder::line(const std::string& text, double now_ms) {
+    if (held_.active) {
+        deferred_.push_back(text);
+        return;
+    }
+    write(text, now_ms);
+}
+
+void Recorder::write(const std::string& text, double now_ms) {
     if (!file_) return;
     long ms = std::lround(now_ms - written_ms_);
     if (ms >= 1) {
@@ -84,6 +92,32 @@ void Recorder::line(const std::string& text, double now_ms) {
 void Recorder::key(const std::string& key, double now_ms) {
     std::string name = script_key_name(key);
     if (!name.empty()) line("key " + name, now_ms);
+}
+
+void Recorder::key_down(const std::string& key, double now_ms, double repeat_delay_ms) {
+    if (held_.active) end_hold(now_ms);
+    std::string name = script_key_name(key);
+    if (name.empty()) return;
+    held_ = Held{name, now_ms, repeat_delay_ms, true};
+}
+
+void Recorder::key_up(const std::string& key, double now_ms) {
+    if (held_.active && held_.name == script_key_name(key)) end_hold(now_ms);
+}
+
+void Recorder::end_hold(double now_ms) {
+    held_.active = false;
+    const double held_ms = now_ms - held_.down_ms;
+    if (held_ms < held_.repeat_delay_ms) {
+        write("key " + held_.name, held_.down_ms);
+    } else {
+        const long ms = std::lround(held_ms);
+        write("hold " + held_.name + " " + std::to_string(ms), held_.down_ms);
+        written_ms_ += static_cast<double>(ms);  // the script waits through the hold
+    }
+    std::vector<std::string> later;
+    later.swap(deferred_);
+    for (const std::string& text : later) write(text, now_ms);
 }
 
 void Recorder::mouse(int x, int y, double now_ms) {
@@ -106,7 +140,13 @@ void Recorder::buttons(int bits, double now_ms) {
 }
 
 void Recorder::quit(double now_ms) {
+    if (held_.active) end_hold(now_ms);
     line("quit", now_ms);
+}
+
+void Recorder::close(double now_ms) {
+    if (held_.active) end_hold(now_ms);
+    line("close", now_ms);
 }
 
 }  // namespace pc::record

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace pc::record {
 
@@ -24,17 +25,37 @@ class Recorder {
     bool open(const std::string& path, double now_ms);
     bool active() const { return file_ != nullptr; }
 
+    // One press that never repeats.
     void key(const std::string& key, double now_ms);
+    // A key held down and let go. Written at the release: as `key` when it
+    // was let go before its first repeat (repeat_delay_ms), else as `hold`
+    // with its length. Another key going down ends the hold there (the
+    // keyboard repeats only the key pressed last); mouse events during a
+    // hold are written after it.
+    void key_down(const std::string& key, double now_ms, double repeat_delay_ms);
+    void key_up(const std::string& key, double now_ms);
     // Driver coordinates; written only when they change.
     void mouse(int x, int y, double now_ms);
     // Button bits as the driver gives them (1 left, 2 right); presses and
     // releases are written as they change.
     void buttons(int bits, double now_ms);
-    // The window was closed: the script ends the program there too.
+    // The script ends the program there too, at once.
     void quit(double now_ms);
+    // The window was closed: as the script's `close`.
+    void close(double now_ms);
 
   private:
     void line(const std::string& text, double now_ms);
+    void write(const std::string& text, double now_ms);
+    void end_hold(double now_ms);
+
+    struct Held {
+        std::string name;  // the key's script word
+        double down_ms = 0;
+        double repeat_delay_ms = 0;
+        bool active = false;
+    } held_;
+    std::vector<std::string> deferred_;  // lines that came during a hold
 
     std::FILE* file_ = nullptr;
     double written_ms_ = 0;  // the time the script has reached with its waits

@@ -23,6 +23,8 @@ std::string extended(int scan) {
     return std::string(1, '\0') + static_cast<char>(scan);
 }
 
+}  // namespace
+
 // A key name of `key NAME`, as inkey() gives the key; "" when unknown.
 std::string key_of_name(const std::string& name) {
     static const std::map<std::string, std::string> named = [] {
@@ -41,6 +43,8 @@ std::string key_of_name(const std::string& name) {
     auto it = named.find(lower(name));
     return it == named.end() ? "" : it->second;
 }
+
+namespace {
 
 // The keys of a typed text: ASCII as is, other UTF-8 characters as their
 // code page 437 code (so "■" types 254); false for one that has none.
@@ -143,6 +147,13 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
             return why = "unknown key \"" + rest + "\"", false;
         return true;
     }
+    if (command == "hold") {
+        out.kind = K::hold;
+        if (args.size() != 2 || (out.text = key_of_name(args[0])).empty() ||
+            !parse_int(args[1], 0, 86400000, out.a))
+            return why = "hold wants a key name and milliseconds", false;
+        return true;
+    }
     if (command == "mouse") {
         out.kind = K::mouse;
         if (args.size() != 2 || !parse_int(args[0], 0, 639, out.a) ||
@@ -181,9 +192,9 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
         out.text = args[0];
         return true;
     }
-    if (command == "quit") {
-        out.kind = K::quit;
-        return args.empty() ? true : (why = "quit takes nothing", false);
+    if (command == "quit" || command == "close") {
+        out.kind = command == "quit" ? K::quit : K::close;
+        return args.empty() ? true : (why = command + " takes nothing", false);
     }
     why = "unknown command \"" + command + "\"";
     return false;
@@ -230,9 +241,15 @@ void run_due_script_lines() {
     Machine& m = machine();
     Script& s = m.script;
     feed_keys();
-    while (!s.used_up()) {
+    for (;;) {
         const double now = detail::now_ms();
         if (now < s.resume_at_ms) return;
+        // A held key is let go when its time is up, before the next line.
+        if (s.holding) {
+            s.holding = false;
+            detail::host_key_up(s.held_key);
+        }
+        if (s.used_up()) return;
         if (s.waiting_polls) {
             if (m.keyboard_reads < s.resume_at_poll) return;
             s.waiting_polls = false;
@@ -267,7 +284,16 @@ void run_due_script_lines() {
             case K::snap:
                 write_snapshot(line.text);
                 break;
+            case K::hold:
+                detail::host_key_down(line.text);
+                s.held_key = line.text;
+                s.holding = true;
+                s.resume_at_ms = now + line.a;
+                break;
             case K::quit:
+                force_quit();
+                break;
+            case K::close:
                 detail::host_quit();
                 break;
         }

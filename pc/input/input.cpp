@@ -38,7 +38,7 @@ void take_key(std::string& out) {
         out.clear();
         return;
     }
-    out = std::move(in.keys.front());
+    out = std::move(in.keys.front().key);
     in.keys.pop_front();
 }
 
@@ -122,7 +122,7 @@ RandomState& random_state() {
 namespace core {
 
 void reset_input() {
-    input() = Input{};
+    input() = Input{};  // the typematic too: no key is held
     random_state() = RandomState{};
 }
 
@@ -140,6 +140,15 @@ std::string inkey() {
     return key;
 }
 
+// A program guarding unsaved work (set_close_guard) gets "" once from a
+// wait for a key when a close was asked, so it can ask its own question.
+static bool wait_given_up_for_close() {
+    Machine& m = machine();
+    if (!m.close_pending || m.close_reported) return false;
+    m.close_reported = true;
+    return true;
+}
+
 std::string wait_key() {
     detail::service();
     script_point();
@@ -148,10 +157,11 @@ std::string wait_key() {
     while (key.empty()) {
         script_point();  // a `polls` line may answer at once
         if (!input().keys.empty()) {
-            key = std::move(input().keys.front());
+            key = std::move(input().keys.front().key);
             input().keys.pop_front();
             break;
         }
+        if (wait_given_up_for_close()) break;
         idle_wait(blocking_wait_ms, true);
         detail::service();
     }
@@ -241,7 +251,9 @@ MouseRegisters mouse(int function) {
     }
     in.last = r;
     advance_for_poll();
-    if (!machine().options.headless && r.buttons == 0) idle_wait();
+    // A program that waits for a button to come up polls here too: the idle
+    // wait ends at the next host event, so holding a button costs no core.
+    if (!machine().options.headless) idle_wait();
     return r;
 }
 
@@ -272,7 +284,7 @@ void push_key(const std::string& key) {
     Input& in = input();
     if (key.empty() || in.keys.size() >= key_buffer_size)
         return;  // a full BIOS buffer drops the key
-    in.keys.push_back(key);
+    in.keys.push_back(BufferedKey{key, false});
 }
 
 void host_mouse(double fx, double fy, int buttons) {

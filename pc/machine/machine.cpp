@@ -35,6 +35,12 @@ static void on_host_signal(int) {
 }
 static constexpr int host_quit_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
+bool take_host_signal() {
+    if (!host_signal) return false;
+    host_signal = 0;
+    return true;
+}
+
 static double steady_ms() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -146,8 +152,11 @@ static double local_seconds_since_midnight() {
 }
 
 static void finish(Machine& m, int status) {
+    m.close_guard = nullptr;  // it may refer to the program's state, gone now
     if (m.options.headless) write_snapshot("final");
     close_all_files();
+    detail::speaker_output(0);
+    hold_last_screen();
     m.running = false;
     if (m.trace_file) {
         detail::trace("exit " + std::to_string(status));
@@ -183,7 +192,7 @@ void raise_error(int error_number) {
 }
 
 void end_program(int exit_status) {
-    throw ProgramEnd{exit_status};
+    throw ProgramEnd{exit_status, machine().in_error_handler};
 }
 
 const std::string& command_tail() {
@@ -204,6 +213,10 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
     std::string problem;
     if (!options::gather(argc, argv, m.options, rest, problem)) {
         std::fprintf(stderr, "%s: %s\n", program_name.c_str(), problem.c_str());
+        // Started from the desktop menu there is no terminal to read stderr.
+        const char* display = std::getenv("QP6_DISPLAY");
+        if (!isatty(2) && !(display && std::string(display) == "headless"))
+            detail::show_message_box(program_name, problem);
         return 2;
     }
     m.command_tail.clear();
@@ -263,6 +276,11 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
         }
     } catch (const ProgramEnd& end) {
         status = end.status;
+        // The error screen's words also go where a terminal or a desktop
+        // log keeps them: the window that shows them may be gone soon.
+        if (end.by_error_handler)
+            std::fprintf(stderr, "%s: ended by a run-time error; its last screen:\n%s",
+                         program_name.c_str(), screen_text().c_str());
     }
     finish(m, status);
     for (int s : host_quit_signals)
@@ -331,7 +349,8 @@ void service() {
         ~Leave() { machine().in_service = false; }
     } leave;
     if (m.backend) m.backend->pump();
-    if (host_signal) m.quit_requested = true;
+    if (take_host_signal()) detail::host_quit();
+    update_typematic();
     if (m.quit_requested && !output_files_open()) {
         m.quit_requested = false;
         throw ProgramEnd{0};
@@ -367,10 +386,6 @@ void wait_until(double t_ms) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
         }
     }
-}
-
-void host_quit() {
-    machine().quit_requested = true;
 }
 
 void speaker_output(double hz) {

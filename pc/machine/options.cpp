@@ -31,6 +31,28 @@ bool parse_bool(const std::string& text, bool& out) {
     return false;
 }
 
+// "button:KEY" words; false with the bad word.
+bool parse_pad_buttons(const std::string& text, std::vector<detail::PadButton>& out,
+                       std::string& bad) {
+    static const char* const buttons[] = {"a",         "b",          "x",
+                                          "y",         "back",       "guide",
+                                          "start",     "leftstick",  "rightstick",
+                                          "leftshoulder", "rightshoulder"};
+    out.clear();
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const size_t colon = word.find(':');
+        const std::string button = word.substr(0, colon);
+        bool known = false;
+        for (const char* b : buttons) known = known || button == b;
+        const std::string key =
+            colon == std::string::npos ? "" : core::key_of_name(word.substr(colon + 1));
+        if (!known || key.empty()) return bad = word, false;
+        out.push_back({button, key});
+    }
+    return true;
+}
+
 }  // namespace
 
 bool apply(core::Options& out, const std::string& key, const std::string& value,
@@ -67,6 +89,24 @@ bool apply(core::Options& out, const std::string& key, const std::string& value,
         out.trace_path = value;
     } else if (key == "snapshots") {
         out.snapshot_dir = value;
+    } else if (key == "repeat_delay_ms") {
+        if (!parse_number(value, 1, 2000, v)) return bad("milliseconds 1 to 2000");
+        out.repeat_delay_ms = v;
+    } else if (key == "repeat_rate") {
+        if (!parse_number(value, 0, 50, v)) return bad("repeats a second, 0 to 50");
+        out.repeat_rate = v;
+    } else if (key == "hold_last_screen") {
+        if (!parse_bool(value, b)) return bad("0 or 1");
+        out.hold_last_screen = b;
+    } else if (key == "gamepad") {
+        if (!parse_bool(value, b)) return bad("0 or 1");
+        out.gamepad = b;
+    } else if (key == "gamepad_buttons") {
+        std::vector<detail::PadButton> pad;
+        std::string word;
+        if (!parse_pad_buttons(value, pad, word))
+            return bad(("BUTTON:KEY words; not \"" + word + "\"").c_str());
+        out.gamepad_buttons = value;
     } else if (key == "idle_limit") {
         if (!parse_number(value, 0, 1e6, v)) return bad("seconds");
         out.idle_limit_s = v;
@@ -105,7 +145,19 @@ std::string default_settings_text() {
            "# Loudness of the PC speaker, 0 (silent) to 1.\n"
            "volume = 0.25\n"
            "# 1: behave as a PC without a mouse driver (keyboard only).\n"
-           "no_mouse = 0\n";
+           "no_mouse = 0\n"
+           "# A held key repeats after this many milliseconds (1 to 2000) ...\n"
+           "repeat_delay_ms = 250\n"
+           "# ... then this many times a second (0 to 50; 0: keys never repeat).\n"
+           "repeat_rate = 15\n"
+           "# 1: when a program ends by itself, its last screen stays in the window\n"
+           "# until a key or a click.\n"
+           "hold_last_screen = 1\n"
+           "# 1: gamepads work: d-pad and left stick as the arrow keys, and the\n"
+           "# buttons below (BUTTON:KEY; buttons a b x y back start guide leftstick\n"
+           "# rightstick leftshoulder rightshoulder; keys named as in scripts).\n"
+           "gamepad = 1\n"
+           "gamepad_buttons = a:Space b:Enter start:Esc back:R\n";
 }
 
 bool read_settings_file(const std::string& path, core::Options& out, bool create,
@@ -157,6 +209,11 @@ bool gather(int argc, char** argv, core::Options& out, std::vector<std::string>&
         {"QP6_TRACE", "trace"},
         {"QP6_SNAPSHOTS", "snapshots"},
         {"QP6_IDLE_LIMIT", "idle_limit"},
+        {"QP6_REPEAT_DELAY", "repeat_delay_ms"},
+        {"QP6_REPEAT_RATE", "repeat_rate"},
+        {"QP6_HOLD_LAST_SCREEN", "hold_last_screen"},
+        {"QP6_GAMEPAD", "gamepad"},
+        {"QP6_GAMEPAD_BUTTONS", "gamepad_buttons"},
     };
     for (const auto& [env, key] : env_keys) {
         const char* v = std::getenv(env);
@@ -181,6 +238,7 @@ bool gather(int argc, char** argv, core::Options& out, std::vector<std::string>&
         if (key == "windowed") key = "fullscreen", value = "0";
         if (key == "headless") key = "display", value = "headless";
         if (key == "step_delay") key = "step_delay_ms";
+        if (key == "repeat_delay") key = "repeat_delay_ms";
         if (!apply(out, key, value, problem)) return false;
     }
     for (; i < argc; ++i) rest.emplace_back(argv[i]);
@@ -188,3 +246,16 @@ bool gather(int argc, char** argv, core::Options& out, std::vector<std::string>&
 }
 
 }  // namespace pc::options
+
+namespace pc::detail {
+
+GamepadSetting gamepad_setting() {
+    const core::Options& o = core::machine().options;
+    GamepadSetting pad;
+    pad.enabled = o.gamepad;
+    std::string bad;
+    options::parse_pad_buttons(o.gamepad_buttons, pad.buttons, bad);
+    return pad;
+}
+
+}  // namespace pc::detail

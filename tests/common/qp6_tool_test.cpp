@@ -91,6 +91,22 @@ TEST(ArtSource, FaultsNameTheLine) {
     }
 }
 
+// A set of pictures for picture files: any number of sprites from one.
+TEST(ArtSource, PictureSetsHoldAnyNumberFromOne) {
+    const std::string head = "palette . 0\npalette R 40\n";
+    const ArtSet two =
+        parse_art_source(head + sprite_block(1) + sprite_block(2, 'R'), "set.txt", false);
+    EXPECT_EQ(two[2].name, "pic2");
+    EXPECT_EQ(two[2].picture.at(5, 5), 40);
+    EXPECT_TRUE(two[3].name.empty());
+    try {
+        parse_art_source(head, "set.txt", false);
+        ADD_FAILURE() << "an empty set was taken";
+    } catch (const ToolError& e) {
+        EXPECT_EQ(std::string(e.what()), "set.txt: ends after 0 sprites; 1 is needed");
+    }
+}
+
 class Qp6Tool : public qp6test::InScratchDir {};
 
 std::string plain_levels(char fill = ' ') {
@@ -292,6 +308,21 @@ TEST_F(Qp6Tool, PicturesThroughPngKeepEveryColour) {
         EXPECT_EQ(png2pic({"p.png", "out.PIC"}), 0);
         EXPECT_EQ(read("out.PIC"), read("in.PIC"));
     }
+}
+
+// pack-pic: the named picture of a set, in the file the sprite editor saves
+// (the quoted picture line and CR LF).
+TEST_F(Qp6Tool, PackPicWritesTheNamedPicture) {
+    write("set.txt", "palette . 0\npalette R 40\n" + sprite_block(1) + sprite_block(2, 'R'));
+    EXPECT_EQ(pack_pic({"set.txt", "pic2", "TWO.PIC"}), 0);
+    pc::Image red;
+    red.width = 16;
+    red.height = 20;
+    red.pixels.assign(320, 40);
+    EXPECT_EQ(read("TWO.PIC"), "\"" + common::encode_picture_line(red) + "\"\r\n");
+    EXPECT_EQ(tool_error(pack_pic, {"set.txt", "pic3", "X.PIC"}),
+              "set.txt: holds no sprite named pic3");
+    EXPECT_FALSE(std::filesystem::exists("X.PIC"));
 }
 
 TEST_F(Qp6Tool, PngFaults) {

@@ -1,10 +1,13 @@
 // The players' documentation as shipped: a DOS text file (CR LF, no line
-// over 79 characters, plain ASCII) holding the source text unchanged.
+// over 79 characters, plain ASCII) holding the source text unchanged, with
+// a picture of the world map as shipped.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/harness_run.h"
 
@@ -47,6 +50,48 @@ TEST(Documentation, ShippedAsDosTextOfTheSource) {
         ++length;
     }
     EXPECT_EQ(shipped.substr(shipped.size() - 2), "\r\n");
+}
+
+std::vector<std::string> source_lines(const std::string& relative) {
+    std::istringstream in(read_all(std::string(QP6_SOURCE_DIR) + "/" + relative));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The picture of the world map in the documentation is drawn from the
+// shipped map, two characters a cell: "::" a path, "**" the start, the level
+// number at each entrance, blank for scenery; below it the level names.
+TEST(Documentation, MapPictureIsTheShippedMap) {
+    const auto map = source_lines("data/map.txt");
+    const auto names = source_lines("data/level_names.txt");
+    ASSERT_GE(map.size(), 9u);
+    ASSERT_GE(names.size(), 12u);
+    const std::string frame = "    +" + std::string(40, '-') + "+";
+    std::string expected = frame + "\n";
+    for (size_t y = 0; y < 9; ++y) {
+        std::string row;
+        for (char c : map[y]) {
+            if (c == '-')
+                row += "::";
+            else if (c == '!')
+                row += "**";
+            else if (c >= 'A' && c <= 'L')
+                row += (c - 'A' + 1 < 10 ? " " : "") + std::to_string(c - 'A' + 1);
+            else
+                row += "  ";
+        }
+        expected += "    |" + row + "|\n";
+    }
+    expected += frame + "\n";
+    for (size_t n = 0; n < 6; ++n) {
+        char line[80];
+        std::snprintf(line, sizeof line, "    %2zu  %-20s%2zu  %s", n + 1, names[n].c_str(), n + 7,
+                      names[n + 6].c_str());
+        expected += std::string(line) + "\n";
+    }
+    const std::string doc = read_all(std::string(QP6_SOURCE_DIR) + "/data/QP6.DOC.txt");
+    EXPECT_NE(doc.find(expected), std::string::npos) << "QP6.DOC should hold:\n" << expected;
 }
 
 }  // namespace

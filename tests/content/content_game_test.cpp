@@ -1,6 +1,7 @@
 // The whole game end to end with the shipped data: the solver's script goes
 // from the main menu over the map through all twelve levels, and the game
-// run headless ends on the first win page.
+// run headless ends on the first win page. And the documents made by the
+// tool from the shipped data: the level table and the contact sheet.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/harness_run.h"
+#include "tools/qp6/png_io.h"
 
 namespace qp6test {
 namespace {
@@ -93,6 +95,27 @@ TEST(LevelTable, DocsHoldTheSolversTable) {
     EXPECT_NE(source_file("docs/levels.md").find(r.stdout_text), std::string::npos)
         << "docs/levels.md should hold:\n"
         << r.stdout_text;
+}
+
+// The contact sheet in docs/ is what qp6 level-sheet draws for the shipped
+// levels and sprites, pixel for pixel: a changed level or picture needs the
+// sheet made again.
+TEST(LevelSheet, DocsHoldTheSheetOfTheShippedLevels) {
+    HarnessRun run;
+    run.program = program_path("qp6");
+    run.args = {"level-sheet", "sprites.qp6", "levels.png"};
+    run.copy_shipped = {"levels.qp6", "sprites.qp6"};
+    const HarnessResult r = run_headless(run);
+    ASSERT_EQ(r.exit_status, 0) << r.stderr_text;
+    ASSERT_TRUE(r.has_file("levels.png"));
+    const qp6tool::IndexedImage drawn = qp6tool::read_indexed_png(r.dir + "/levels.png");
+    const qp6tool::IndexedImage kept =
+        qp6tool::read_indexed_png(std::string(QP6_SOURCE_DIR) + "/docs/levels.png");
+    EXPECT_EQ(kept.width, drawn.width);
+    EXPECT_EQ(kept.height, drawn.height);
+    EXPECT_TRUE(kept.pixels == drawn.pixels)
+        << "docs/levels.png is out of date: cd build/game && ./qp6 level-sheet sprites.qp6 "
+           "../../docs/levels.png";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The twelve shipped levels: each is solved by the solver over the real
-// rules, the game grows longer as it goes, traps are common, every kind of
-// tile appears, and every level passes the level editor's check.
+// rules, the game grows harder as it goes, traps are common, every kind of
+// tile appears, every level is decorated, and every level passes the level
+// editor's check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,21 +58,30 @@ TEST(ShippedLevels, EverySolvedAtFifteenStepsOrMore) {
     }
 }
 
-// The rule: no level is shorter than the longest before it by more than
-// five steps, and the last third is longer than the first.
-TEST(ShippedLevels, LengthsRiseWithSmallDipsOnly) {
+// Difficulty is measured by the risky cells: the places where, while the
+// level can still be won, one key strands the figure. The curve: no level
+// easier than the one before, the last four each above the middle of the
+// first eight and each harder than the one before, and the last the hardest
+// of all.
+TEST(ShippedLevels, DifficultyRisesToTheLastLevel) {
     const auto& r = solved();
     ASSERT_EQ(r.size(), 12u);
-    size_t longest = 0;
-    for (size_t n = 0; n < r.size(); ++n) {
+    std::vector<size_t> risky;
+    for (const auto& level : r) risky.push_back(level.risky_cells.size());
+    std::vector<size_t> first_eight(risky.begin(), risky.begin() + 8);
+    std::sort(first_eight.begin(), first_eight.end());
+    const size_t median_twice = first_eight[3] + first_eight[4];
+    for (size_t n = 1; n < 12; ++n) {
         SCOPED_TRACE("level " + std::to_string(n + 1));
-        EXPECT_GE(r[n].solution.size() + 5, longest);
-        longest = std::max(longest, r[n].solution.size());
+        EXPECT_GE(risky[n], risky[n - 1]);
+        if (n >= 8) {
+            EXPECT_GT(2 * risky[n], median_twice);
+        }
+        if (n >= 9) {
+            EXPECT_GT(risky[n], risky[n - 1]);
+        }
     }
-    size_t first = 0, last = 0;
-    for (size_t n = 0; n < 4; ++n) first += r[n].solution.size();
-    for (size_t n = 8; n < 12; ++n) last += r[n].solution.size();
-    EXPECT_GT(last, first);
+    for (size_t n = 0; n < 11; ++n) EXPECT_LT(risky[n], risky[11]) << "level " << n + 1;
 }
 
 TEST(ShippedLevels, AtLeastHalfHaveTraps) {
@@ -118,6 +128,35 @@ TEST(ShippedLevels, EveryKindOfTileAppears) {
     for (const auto& [code, what] : wanted) EXPECT_TRUE(seen.count(code)) << what;
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), common::is_teleport)) << "teleport";
     EXPECT_FALSE(levers_with_both_letters.empty()) << "a lever with both its letters";
+}
+
+// Every level is decorated, and no decoration stands where the figure could
+// fall or climb into it (decorations hold nothing up): above each one is the
+// hull, another decoration or a tile that never changes and that the figure
+// never enters (brick, ice, one-way brick, falling brick).
+TEST(ShippedLevels, EveryDecoratedWithoutHidingARule) {
+    auto decoration = [](TileCode c) {
+        const auto kind = common::tile_kind(c);
+        return kind == common::TileKind::decoration ||
+               kind == common::TileKind::blinking_decoration;
+    };
+    const auto levels = shipped_levels();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        int decorations = 0;
+        for (int y = 1; y <= 9; ++y)
+            for (int x = 1; x <= 20; ++x) {
+                if (!decoration(levels[i].at(x, y))) continue;
+                ++decorations;
+                if (y == 1) continue;
+                const TileCode above = levels[i].at(x, y - 1);
+                const bool solid =
+                    above == '#' || above == 'i' || above == '<' || above == '>' || above == 'v';
+                EXPECT_TRUE(solid || decoration(above))
+                    << "decoration at (" << x << ", " << y << ") under " << int(above);
+            }
+        EXPECT_GE(decorations, 3);
+    }
 }
 
 // The level editor's check, and no switchable brick without its lever.

@@ -1,5 +1,6 @@
 // The solver on small levels whose answers are known: shortest lengths,
-// levels that cannot be completed, traps, and the script it writes.
+// levels that cannot be completed, traps, risky places and the script it
+// writes; and the contact sheet of level screens.
 #include "tools/solver/solver.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/picture.h"
 #include "tests/content/content_data.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/qp6/commands.h"
+#include "tools/qp6/png_io.h"
+#include "tools/solver/level_sheet.h"
 
 namespace qp6content {
 namespace {
@@ -62,6 +68,39 @@ TEST(Solver, FindsTheShortestWayOrSaysThereIsNone) {
     }
 }
 
+// The risky places: a hole one cell right of the start. The start is risky
+// (Right drops the figure in for good) and lies on the solution; the walk
+// left to the disk and the exit passes no other edge.
+TEST(Solver, CountsTheCellsAndStepsWhereOneKeyStrands) {
+    const Input L = Input::left;
+    struct Risk {
+        const char* what;
+        common::Grid level;
+        std::vector<Input> solution;
+        size_t steps;
+        std::vector<std::pair<int, int>> cells;
+    };
+    //                 12345678901234567890
+    const Risk cases[] = {
+        {"no hole: nothing risky", room("#e %m              #"), {L, L, L}, 0, {}},
+        {"hole beside the start", room("#e %m              #", 6), {L, L, L}, 1, {{5, 8}}},
+        {"hole two cells off the way", room("#e %m              #", 7), {L, L, L}, 0, {{6, 8}}},
+    };
+    for (const Risk& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qp6solve::SolveResult r = qp6solve::solve_level(c.level);
+        ASSERT_TRUE(r.solvable);
+        EXPECT_EQ(r.solution, c.solution);
+        EXPECT_EQ(r.risky_steps, c.steps);
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& cell : r.risky_cells) {
+            cells.emplace_back(cell.x, cell.y);
+            EXPECT_EQ(cell.key, Input::right) << "the key into the hole";
+        }
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
 TEST(Solver, StopsAtTheStateLimitWithoutCountingTraps) {
     qp6solve::SolveOptions options;
     options.state_limit = 3;
@@ -77,6 +116,72 @@ TEST(Solver, ScriptGivesOneKeyPerPass) {
     const std::vector<std::string> expected{"key Right", "polls 1", "polls 1", "key Space",
                                             "polls 1",   "key Up",  "polls 1"};
     EXPECT_EQ(lines, expected);
+}
+
+// The contact sheet: each level set up by the game's rules and drawn into a
+// screen of its own, three screens a row. Sprite n of this bank is solid
+// colour 100 + n, so every cell shows which sprite the set-up drew.
+class LevelSheet : public qp6test::InScratchDir {
+  protected:
+    void SetUp() override {
+        InScratchDir::SetUp();
+        std::string sprites;
+        for (int n = 1; n <= 36; ++n)
+            sprites += std::string(320, static_cast<char>(101 + n)) + "\r\n";
+        write("sprites.qp6", sprites);
+    }
+    static int at(const qp6tool::IndexedImage& png, int screen, int x, int y) {
+        const int left = 8 + screen % 3 * 328, top = 8 + screen / 3 * 222 + 14;
+        return png.pixels[static_cast<size_t>((top + y) * png.width + left + x)];
+    }
+};
+
+TEST_F(LevelSheet, DrawsTheTwelveBuiltInLevelsWithTheirStatusFrames) {
+    std::string plain;
+    for (int n = 1; n <= 12; ++n) {
+        plain += "#m" + std::string(n, '%') + std::string(17 - n, ' ') + "e\n";
+        for (int y = 2; y <= 9; ++y) plain += std::string(20, '#') + "\n";
+    }
+    write("plain.txt", plain);
+    ASSERT_EQ(qp6tool::pack_levels({"plain.txt", "levels.qp6"}), 0);
+    ASSERT_EQ(qp6solve::level_sheet({"sprites.qp6", "sheet.png"}), 0);
+    const qp6tool::IndexedImage png = qp6tool::read_indexed_png("sheet.png");
+    EXPECT_EQ(png.width, 8 + 3 * 328);
+    EXPECT_EQ(png.height, 8 + 4 * 222);
+    for (int screen = 0; screen < 12; ++screen) {
+        SCOPED_TRACE("level " + std::to_string(screen + 1));
+        EXPECT_EQ(at(png, screen, 0, 0), 29) << "the brick, solid grey";
+        EXPECT_EQ(at(png, screen, 16 + 8, 10), 100 + 26) << "the start, sprite 26";
+        EXPECT_EQ(at(png, screen, 32 + 8, 10), 100 + 9) << "a disk, sprite 9";
+        // Level n has n disks, in cells 3 to n + 2.
+        EXPECT_EQ(at(png, screen, 16 * (screen + 2) + 8, 10), 100 + 9) << "the last disk";
+        EXPECT_EQ(at(png, screen, 16 * (screen + 3) + 8, 10), 0) << "after the disks";
+        EXPECT_EQ(at(png, screen, 16 * 19 + 8, 10), 100 + 5) << "the exit, sprite 5";
+        EXPECT_EQ(at(png, screen, 0, 181), 10) << "the status bar frame";
+    }
+}
+
+// A user level as the game shows it: its own pictures, read from beside it,
+// and no status bar frame (loading the pictures clears it).
+TEST_F(LevelSheet, DrawsAUserLevelWithItsPictures) {
+    std::filesystem::create_directory("sub");
+    pc::Image pic;
+    pic.width = 16;
+    pic.height = 20;
+    pic.pixels.assign(320, 7);
+    write("sub/ART.PIC", "\"" + common::encode_picture_line(pic) + "\"\r\n");
+    std::string level = "#m ";
+    level += static_cast<char>(203);
+    level += std::string(15, ' ') + "e\r\n";
+    for (int y = 2; y <= 9; ++y) level += std::string(20, '#') + "\r\n";
+    level += "\r\n\r\n\r\nART.PIC\r\n";
+    write("sub/MINE.LEV", level);
+    ASSERT_EQ(qp6solve::level_sheet({"sprites.qp6", "one.png", "sub/MINE.LEV"}), 0);
+    const qp6tool::IndexedImage png = qp6tool::read_indexed_png("one.png");
+    EXPECT_EQ(png.width, 8 + 328);
+    EXPECT_EQ(png.height, 8 + 222);
+    EXPECT_EQ(at(png, 0, 3 * 16 + 8, 10), 7) << "user art slot 3";
+    EXPECT_EQ(at(png, 0, 0, 181), 0) << "no status bar frame";
 }
 
 }  // namespace

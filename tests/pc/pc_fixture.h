@@ -34,7 +34,9 @@ struct Given {
         : script(std::move(s)), env(std::move(e)) {}
     std::string script;
     std::map<std::string, std::string> env;
-    int status = 0;  // the status the run must end with
+    // The status the run must end with. 2 is the PC refusing to start (a
+    // bad option, setting or script line): the body must not have run.
+    int status = 0;
 };
 
 inline std::string slurp(const std::filesystem::path& p) {
@@ -66,8 +68,9 @@ class ScopedEnv {
 // Runs `body` as the program. Each run has a scratch folder of its own (the
 // script, the trace, snapshots, and an empty settings folder as
 // XDG_CONFIG_HOME, so the developer's own settings cannot change or stop the
-// run), removed afterwards. The run fails the test if the body never started
-// or the program ended with another status than `setup.status`.
+// run), removed afterwards. The run fails the test if the program ended with
+// another status than `setup.status`, or if the body never started (or, for a
+// refused start, did).
 inline Outcome run_program(const std::function<void()>& body, const Given& setup = {}) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "qp6-pctest-XXXXXX").string();
@@ -107,7 +110,10 @@ inline Outcome run_program(const std::function<void()>& body, const Given& setup
         // Nothing of this run may reach a later one (a test that runs the
         // PC itself would write its trace into this removed folder).
         for (const char* v : {"QP6_SCRIPT", "QP6_TRACE", "QP6_SNAPSHOTS"}) unsetenv(v);
-        EXPECT_TRUE(started) << "the program body never ran (status " << out.status << ")";
+        if (setup.status == 2)
+            EXPECT_FALSE(started) << "the program started although it was refused";
+        else
+            EXPECT_TRUE(started) << "the program body never ran (status " << out.status << ")";
         EXPECT_EQ(out.status, setup.status) << "the program's status";
     }
     std::istringstream lines(slurp(work / "trace.txt"));

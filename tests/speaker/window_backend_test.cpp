@@ -221,7 +221,7 @@ TEST(WindowBackend, RecordsTheSessionAsAScript) {
         if (l.rfind("wait ", 0) != 0 && l.rfind("#", 0) != 0 && l.rfind("mouse ", 0) != 0)
             lines.push_back(l);
     std::filesystem::remove(file);
-    std::vector<std::string> expected = {"key Left", "key x", "down left", "quit"};
+    std::vector<std::string> expected = {"key Left", "key x", "down left", "close"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -320,6 +320,7 @@ TEST(WindowBackend, BlinkingTextBlinksAndSteadyTextStaysPut) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QP6_DISPLAY", "window", 1);
+    setenv("QP6_HOLD_LAST_SCREEN", "0", 1);  // nobody is there to close it
     unsetenv("QP6_SCRIPT");
     unsetenv("QP6_RECORD");
     char name[] = "window test";

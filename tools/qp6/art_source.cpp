@@ -46,7 +46,7 @@ bool is_line_end_colour(int colour) {
 
 }  // namespace
 
-ArtSet parse_art_source(const std::string& text, const std::string& file) {
+ArtSet parse_art_source(const std::string& text, const std::string& file, bool whole_set) {
     // Meaningful lines only, with their numbers, trailing blanks and CR cut.
     std::vector<SourceLine> lines;
     {
@@ -142,10 +142,11 @@ ArtSet parse_art_source(const std::string& text, const std::string& file) {
                             "expected a \"palette\" or \"sprite\" line, a comment or a blank line");
         }
     }
-    if (next_sprite <= art_sprite_count) {
+    if (whole_set ? next_sprite <= art_sprite_count : next_sprite == 1) {
         throw ToolError(file, 0,
                         "ends after " + std::to_string(next_sprite - 1) + " sprites; " +
-                            std::to_string(art_sprite_count) + " are needed");
+                            (whole_set ? std::to_string(art_sprite_count) : std::string("1")) +
+                            (whole_set ? " are needed" : " is needed"));
     }
     return art;
 }

@@ -24,5 +24,6 @@ int icon(const Arguments& args);
 // picture_commands.cpp
 int pic2png(const Arguments& args);
 int png2pic(const Arguments& args);
+int pack_pic(const Arguments& args);
 
 }  // namespace qp6tool

@@ -8,6 +8,7 @@
 
 #include "pc/pc.h"
 #include "tools/qp6/commands.h"
+#include "tools/solver/level_sheet.h"
 #include "tools/solver/solve_commands.h"
 
 namespace {
@@ -28,7 +29,9 @@ const Subcommand subcommands[] = {
     {"icon", "icon SPRITES OUT.png", qp6tool::icon},
     {"pic2png", "pic2png IN.PIC OUT.png", qp6tool::pic2png},
     {"png2pic", "png2pic IN.png OUT.PIC", qp6tool::png2pic},
+    {"pack-pic", "pack-pic SOURCE NAME OUT.PIC", qp6tool::pack_pic},
     {"solve", "solve LEVEL [--script OUT] | solve all [--names FILE]", qp6solve::solve},
+    {"level-sheet", "level-sheet SPRITES OUT.png [LEVEL...]", qp6solve::level_sheet},
     {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
 };
 

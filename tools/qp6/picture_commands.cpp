@@ -1,8 +1,10 @@
 // qp6 pic2png / png2pic: a picture file (.PIC) to a 16 x 20 PNG in the VGA
-// default palette and back.
+// default palette and back; qp6 pack-pic: one picture of an art source to a
+// picture file.
 #include <string>
 
 #include "common/picture.h"
+#include "tools/qp6/art_source.h"
 #include "tools/qp6/commands.h"
 #include "tools/qp6/png_io.h"
 #include "tools/qp6/tool_files.h"
@@ -52,6 +54,19 @@ int png2pic(const Arguments& args) {
     sprite.pixels = image.pixels;
     write_lines(args[1], {"\"" + common::encode_picture_line(sprite) + "\""});
     return 0;
+}
+
+// The picture file as the sprite editor saves it: the quoted picture line
+// and a line end.
+int pack_pic(const Arguments& args) {
+    if (args.size() != 3) throw ToolError("qp6", 0, "usage: qp6 pack-pic SOURCE NAME OUT.PIC");
+    const ArtSet art = parse_art_source(read_bytes(args[0]), args[0], false);
+    for (const ArtSprite& sprite : art) {
+        if (sprite.name != args[1]) continue;
+        write_lines(args[2], {"\"" + common::encode_picture_line(sprite.picture) + "\""});
+        return 0;
+    }
+    throw ToolError(args[0], 0, "holds no sprite named " + args[1]);
 }
 
 }  // namespace qp6tool

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "common/vga_palette.h"
 #include "tools/qp6/tool_files.h"
@@ -188,6 +189,31 @@ IndexedImage read_indexed_png(const std::string& path) {
         result.pixels[k] = static_cast<std::uint8_t>(found->second);
     }
     return result;
+}
+
+void draw_number(IndexedImage& image, int left, int top, int number, int scale,
+                 std::uint8_t colour) {
+    // Digits 0..9, one row per 3 bits, top row first.
+    static constexpr unsigned digit_rows[10][5] = {
+        {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
+        {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    };
+    const std::string digits = std::to_string(number);
+    for (size_t d = 0; d < digits.size(); ++d) {
+        if (digits[d] < '0' || digits[d] > '9') continue;
+        const int digit = digits[d] - '0';
+        const int x0 = left + static_cast<int>(d) * 4 * scale;
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col) {
+                if (!(digit_rows[digit][row] & (4u >> col))) continue;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const int x = x0 + col * scale + dx, y = top + row * scale + dy;
+                        if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+                            image.pixels[static_cast<size_t>(y * image.width + x)] = colour;
+                    }
+            }
+    }
 }
 
 }  // namespace qp6tool

@@ -13,6 +13,12 @@ struct IndexedImage {
     std::vector<std::uint8_t> pixels;  // palette indices, row by row
 };
 
+// A number in a 3 x 5 digit font, each font pixel scale x scale, its top
+// left at (left, top); for the labels of contact sheets. Pixels outside the
+// image are left out.
+void draw_number(IndexedImage& image, int left, int top, int number, int scale,
+                 std::uint8_t colour);
+
 // Writes an 8-bit paletted PNG with the VGA default palette.
 void write_indexed_png(const std::string& path, const IndexedImage& image);
 

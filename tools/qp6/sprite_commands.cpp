@@ -13,12 +13,6 @@ namespace qp6tool {
 
 namespace {
 
-// Digits 0..9, 3 x 5, one row per 3 bits, top row first.
-constexpr unsigned digit_rows[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
-};
-
 constexpr int sheet_scale = 4;  // each sprite pixel as 4 x 4
 constexpr int sheet_columns = 9;
 constexpr int digit_scale = 2;
@@ -28,26 +22,6 @@ constexpr int cell_width = common::sprite_width * sheet_scale + margin;
 constexpr int cell_height = common::sprite_height * sheet_scale + label_height + margin;
 constexpr std::uint8_t sheet_background = 8;  // dark grey, so black pixels show
 constexpr std::uint8_t label_colour = 15;
-
-void draw_number(IndexedImage& sheet, int left, int top, int number) {
-    std::string digits = std::to_string(number);
-    for (size_t d = 0; d < digits.size(); ++d) {
-        int digit = digits[d] - '0';
-        int x0 = left + static_cast<int>(d) * 4 * digit_scale;
-        for (int row = 0; row < 5; ++row) {
-            for (int col = 0; col < 3; ++col) {
-                if (!(digit_rows[digit][row] & (4u >> col))) continue;
-                for (int dy = 0; dy < digit_scale; ++dy) {
-                    for (int dx = 0; dx < digit_scale; ++dx) {
-                        int x = x0 + col * digit_scale + dx;
-                        int y = top + row * digit_scale + dy;
-                        sheet.pixels[static_cast<size_t>(y * sheet.width + x)] = label_colour;
-                    }
-                }
-            }
-        }
-    }
-}
 
 }  // namespace
 
@@ -90,7 +64,7 @@ int sheet(const Arguments& args) {
     for (int n = 1; n <= count; ++n) {
         int left = margin + (n - 1) % sheet_columns * cell_width;
         int top = margin + (n - 1) / sheet_columns * cell_height;
-        draw_number(image, left, top, n);
+        draw_number(image, left, top, n, digit_scale, label_colour);
         pc::Image sprite = common::decode_picture_line(lines[static_cast<size_t>(n - 1)], false);
         for (int y = 0; y < common::sprite_height * sheet_scale; ++y) {
             for (int x = 0; x < common::sprite_width * sheet_scale; ++x) {

@@ -141,8 +141,8 @@ Cell step_off(const common::Grid& map, Cell at) {
 }
 
 // The words a level designer uses for the kinds of tile, in the order a
-// table lists them; kinds that every level holds (bricks, start, exit) and
-// kinds no level file can hold have none.
+// table lists them; kinds that every level holds (bricks, start, exit,
+// decorations) and kinds no level file can hold have none.
 const char* kind_word(common::TileKind kind) {
     using common::TileKind;
     switch (kind) {
@@ -182,9 +182,6 @@ const char* kind_word(common::TileKind kind) {
             return "teleport";
         case TileKind::pushable_block:
             return "pushable block";
-        case TileKind::blinking_decoration:
-        case TileKind::decoration:
-            return "decoration";
         case TileKind::user_art:
             return "user art";
         default:
@@ -219,8 +216,10 @@ std::vector<std::string> read_names(const std::string& path) {
 int solve_all(const std::string& names_path) {
     const auto level_lines = qp6tool::read_lines("levels.qp6");
     const auto names = read_names(names_path);
-    std::printf("| Level | Name | New tile kinds | Minimal steps | States | Traps |\n");
-    std::printf("|---:|---|---|---:|---:|---:|\n");
+    std::printf(
+        "| Level | Name | New tile kinds | Minimal steps | States | Traps | Risky steps | Risky "
+        "cells |\n");
+    std::printf("|---:|---|---|---:|---:|---:|---:|---:|\n");
     std::set<std::string> before;
     int status = 0;
     for (int n = 1; n <= 12; ++n) {
@@ -234,9 +233,13 @@ int solve_all(const std::string& names_path) {
             static_cast<size_t>(n) <= names.size() ? names[static_cast<size_t>(n - 1)] : "";
         std::string steps = r.solvable ? std::to_string(r.solution.size()) : "cannot be completed";
         std::string traps = r.state_limit_reached ? "not counted" : std::to_string(r.traps);
+        const bool measured = r.solvable && !r.state_limit_reached;
+        std::string risky = measured ? std::to_string(r.risky_steps) : "-";
+        std::string risky_cells = measured ? std::to_string(r.risky_cells.size()) : "-";
         if (!r.solvable) status = 1;
-        std::printf("| %d | %s | %s | %s | %zu | %s |\n", n, name.c_str(),
-                    fresh.empty() ? "-" : fresh.c_str(), steps.c_str(), r.states, traps.c_str());
+        std::printf("| %d | %s | %s | %s | %zu | %s | %s | %s |\n", n, name.c_str(),
+                    fresh.empty() ? "-" : fresh.c_str(), steps.c_str(), r.states, traps.c_str(),
+                    risky.c_str(), risky_cells.c_str());
     }
     return status;
 }
@@ -281,8 +284,15 @@ int solve(const qp6tool::Arguments& args) {
     std::printf("states explored: %zu\n", r.states);
     if (r.state_limit_reached)
         std::printf("traps: not counted (state limit reached)\n");
-    else
+    else {
         std::printf("traps (states that can no longer reach the exit): %zu\n", r.traps);
+        std::printf("risky steps (solution states where a key leads into a trap): %zu\n",
+                    r.risky_steps);
+        std::printf("risky cells (where a key can lead into a trap): %zu\n", r.risky_cells.size());
+        for (const RiskyCell& c : r.risky_cells)
+            std::printf("  (%d, %d): %s leads to (%d, %d)\n", c.x, c.y, input_name(c.key), c.to_x,
+                        c.to_y);
+    }
     std::printf("time: %.3f s\n", secs);
     if (!script_path.empty()) {
         std::vector<std::string> lines{"# " + label + ": " + std::to_string(r.solution.size()) +

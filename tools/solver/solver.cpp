@@ -1,7 +1,8 @@
 // Breadth-first search over level states. A state is what the rules read
 // from one step to the next: the level grid, the figure's cell and pose, the
 // direction of the last step (ice reads it) and the disks collected. Deaths
-// are dead ends; a completed level is the goal.
+// are dead ends; a completed level is the goal. After the search, a search
+// backwards from the goal tells the traps, and from them the risky places.
 #include "tools/solver/solver.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/mechanics/mechanics.h"
@@ -109,10 +111,10 @@ struct Node {
     std::array<std::int32_t, 6> next;  // successor per input, or goal/dead
 };
 
-// States that cannot reach the goal: everything not found by a search
-// backwards from the goal over the edges of the explored graph (kept as one
-// array of predecessors per state, in compressed rows).
-std::size_t count_traps(const std::vector<Node>& nodes) {
+// Which states can still reach the goal: those found by a search backwards
+// from the goal over the edges of the explored graph (kept as one array of
+// predecessors per state, in compressed rows). The rest are traps.
+std::vector<char> can_finish(const std::vector<Node>& nodes) {
     const std::size_t n = nodes.size();
     std::vector<std::uint32_t> first(n + 1, 0);
     for (const Node& node : nodes)
@@ -142,10 +144,48 @@ std::size_t count_traps(const std::vector<Node>& nodes) {
             }
         }
     }
-    std::size_t traps = 0;
-    for (char g : good)
-        if (!g) ++traps;
-    return traps;
+    return good;
+}
+
+// The key (index into all_inputs) by which a state steps into a trap, or -1.
+int trap_key(const Node& node, const std::vector<char>& good) {
+    for (std::size_t k = 0; k < node.next.size(); ++k)
+        if (node.next[k] >= 0 && !good[static_cast<std::size_t>(node.next[k])])
+            return static_cast<int>(k);
+    return -1;
+}
+
+// The risky cells (each with the first state the search met there) and the
+// risky steps of the solution, whose last state is goal_parent.
+void measure_risk(const std::vector<Node>& nodes, const std::vector<std::string_view>& keys,
+                  const std::vector<char>& good, std::int32_t goal_parent, SolveResult& result) {
+    auto cell_of = [&](std::size_t state) {
+        return std::pair<int, int>(static_cast<unsigned char>(keys[state][180]),
+                                   static_cast<unsigned char>(keys[state][181]));
+    };
+    std::array<std::int32_t, 21 * 10> found{};  // the state that found the cell, + 1
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (!good[i] || trap_key(nodes[i], good) < 0) continue;
+        const auto [x, y] = cell_of(i);
+        if (x > 20 || y > 9) continue;
+        auto& at = found[static_cast<std::size_t>(y * 21 + x)];
+        if (at == 0) at = static_cast<std::int32_t>(i) + 1;
+    }
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 20; ++x) {
+            const std::int32_t state = found[static_cast<std::size_t>(y * 21 + x)];
+            if (state == 0) continue;
+            const Node& node = nodes[static_cast<std::size_t>(state - 1)];
+            const int k = trap_key(node, good);
+            const auto [to_x, to_y] =
+                cell_of(static_cast<std::size_t>(node.next[static_cast<std::size_t>(k)]));
+            result.risky_cells.push_back(
+                {x, y, all_inputs[static_cast<std::size_t>(k)], to_x, to_y});
+        }
+    // The states of the solution: the start, then each state it passes.
+    if (goal_parent < 0) return;
+    for (std::int32_t n = goal_parent; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent)
+        if (trap_key(nodes[static_cast<std::size_t>(n)], good) >= 0) ++result.risky_steps;
 }
 
 }  // namespace
@@ -221,7 +261,12 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
             path.push_back(nodes[static_cast<std::size_t>(n)].via);
         result.solution.assign(path.rbegin(), path.rend());
     }
-    if (options.count_traps && !result.state_limit_reached) result.traps = count_traps(nodes);
+    if (options.count_traps && !result.state_limit_reached) {
+        const std::vector<char> good = can_finish(nodes);
+        for (char g : good)
+            if (!g) ++result.traps;
+        measure_risk(nodes, keys, good, goal_parent, result);
+    }
     return result;
 }
 

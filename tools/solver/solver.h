@@ -14,6 +14,14 @@ namespace qp6solve {
 enum class Input : unsigned char { none, up, down, left, right, space };
 const char* input_name(Input input);
 
+// A cell where a key can strand the figure, with the first such key the
+// search met there and the cell that key leads to.
+struct RiskyCell {
+    int x = 0, y = 0;
+    Input key = Input::none;
+    int to_x = 0, to_y = 0;
+};
+
 struct SolveOptions {
     bool count_traps = true;  // explore every reachable state
     std::size_t state_limit = 4'000'000;
@@ -25,6 +33,14 @@ struct SolveResult {
     std::vector<Input> solution;  // shortest, in steps (passes of the loop)
     std::size_t states = 0;       // distinct states explored
     std::size_t traps = 0;        // reachable states that can no longer reach the exit
+    // States on the shortest solution where some key leads into a trap: the
+    // places where one wrong key strands the figure for good. A fall into
+    // fire is not counted, since fire kills at once where it can be seen.
+    std::size_t risky_steps = 0;
+    // Cells of the field where, in some state that can still finish, a key
+    // leads into a trap: the places where the player must take care. In
+    // reading order.
+    std::vector<RiskyCell> risky_cells;
 };
 
 // source: the level's plain cells (columns 1..20, rows 1..9).

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,8 @@
 #include "pc/harness/record.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_gamepad.h"
+#include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/sdl_keys.h"
 #include "pc/backends/window/sdl_present.h"
 
@@ -82,9 +85,11 @@ class SdlBackend : public Backend {
     }
 
     ~SdlBackend() override {
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
         presenter_.reset();  // its textures go before their renderer
         if (renderer_) SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -98,9 +103,22 @@ class SdlBackend : public Backend {
             return;
         state_.event_seen = false;
         state_.last_pump_ms = now;
+        closed_this_pump_ = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
-        present_if_changed();
+        if (holding_)
+            present_held();
+        else
+            present_if_changed();
+    }
+
+    bool hold_last_screen(const std::string& hint) override {
+        holding_ = true;
+        hint_ = hint;
+        state_.window_changed = true;
+        render_frame(held_screen_, true);
+        present_held();
+        return true;
     }
 
     void idle(double max_ms) override {
@@ -136,10 +154,13 @@ class SdlBackend : public Backend {
     void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
-                close_window();
+                // Closing the last window sends both events: one close.
+                if (!closed_this_pump_) close_window();
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
+                // Key releases go to the window that has the focus now.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys();
                 state_.dirty = state_.window_changed = true;  // resized, exposed, ...
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -150,9 +171,27 @@ class SdlBackend : public Backend {
             case SDL_KEYDOWN:
                 key_down(e.key);
                 break;
-            case SDL_TEXTINPUT:
-                for (char c : sdl::keys_for_text(e.text.text)) key(std::string(1, c));
+            case SDL_KEYUP:
+                key_up(e.key.keysym.scancode);
                 break;
+            case SDL_TEXTINPUT:
+                text_input(e.text.text);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                open_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                close_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: {
+                const SDL_JoystickID id =
+                    e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+                auto it = pads_.find(id);
+                if (it != pads_.end()) apply_keys(sdl::pad_event(it->second.keys, e));
+                break;
+            }
             case SDL_MOUSEMOTION:
                 mouse(e.motion.x, e.motion.y);
                 break;
@@ -173,8 +212,11 @@ class SdlBackend : public Backend {
         }
     }
 
+    // Every close counts: a program guarding unsaved work asks at the
+    // first and is ended by the second.
     void close_window() {
-        if (!state_.closing) recorder_.quit(now_ms());
+        closed_this_pump_ = true;
+        recorder_.close(now_ms());
         state_.closing = true;
         host_quit();
     }
@@ -190,14 +232,112 @@ class SdlBackend : public Backend {
             case sdl::WindowKey::none:
                 break;
         }
-        // host key repeat comes as repeated presses and fills the buffer
+        // The host's own repeat is left out: the PC's keyboard repeats a
+        // held key itself, and stops at its release.
+        if (k.repeat) {
+            text_owner_ = text_of_repeat;
+            return;
+        }
+        // Shift, Ctrl, Alt and the like give no key of their own.
+        if (k.keysym.scancode >= SDL_SCANCODE_LCTRL && k.keysym.scancode <= SDL_SCANCODE_RGUI)
+            return;
         std::string code = sdl::key_for_press(k.keysym.sym, k.keysym.mod);
-        if (!code.empty()) key(code);
+        if (code.empty()) {
+            // A printable key: its character comes as the text input that
+            // follows, and is held from there.
+            text_owner_ = static_cast<int>(k.keysym.scancode);
+            return;
+        }
+        text_owner_ = text_of_nobody;
+        press(k.keysym.scancode, code);
     }
 
-    void key(const std::string& code) {
-        push_key(code);
-        recorder_.key(code, now_ms());
+    void text_input(const char* utf8) {
+        const std::string keys = sdl::keys_for_text(utf8);
+        const int owner = text_owner_;
+        text_owner_ = text_of_nobody;
+        if (owner == text_of_repeat) return;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const std::string code(1, keys[i]);
+            if (i == 0 && owner >= 0) {
+                press(static_cast<SDL_Scancode>(owner), code);
+            } else {
+                // Composed text without a key of its own: single presses.
+                push_key(code);
+                recorder_.key(code, now_ms());
+            }
+        }
+    }
+
+    void press(SDL_Scancode scancode, const std::string& code) {
+        auto it = held_keys_.find(scancode);
+        if (it != held_keys_.end()) key_up(scancode);
+        held_keys_[scancode] = code;
+        host_key_down(code);
+        recorder_.key_down(code, now_ms(), key_repeat_delay_ms());
+    }
+
+    void key_up(SDL_Scancode scancode) {
+        // Text that comes after its key was let go is a single press.
+        if (text_owner_ == static_cast<int>(scancode)) text_owner_ = text_of_nobody;
+        auto it = held_keys_.find(scancode);
+        if (it == held_keys_.end()) return;
+        const std::string code = it->second;
+        held_keys_.erase(it);
+        host_key_up(code);
+        recorder_.key_up(code, now_ms());
+    }
+
+    void release_held_keys() {
+        while (!held_keys_.empty()) key_up(held_keys_.begin()->first);
+        for (auto& [id, pad] : pads_) apply_keys(pad.keys.release_all());
+        host_keys_released();
+    }
+
+    void apply_keys(const std::vector<sdl::KeyChange>& changes) {
+        const double t = now_ms();
+        for (const sdl::KeyChange& c : changes) {
+            if (c.down) {
+                host_key_down(c.key);
+                recorder_.key_down(c.key, t, key_repeat_delay_ms());
+            } else {
+                host_key_up(c.key);
+                recorder_.key_up(c.key, t);
+            }
+        }
+    }
+
+    void open_pad(int device_index) {
+        if (!pads_.empty() && pads_.size() >= 16) return;
+        SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+        if (!controller) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(controller);  // announced twice
+            return;
+        }
+        pads_.emplace(id, Pad{controller, sdl::PadKeys(pad_setting_.buttons)});
+    }
+
+    void close_pad(SDL_JoystickID id) {
+        auto it = pads_.find(id);
+        if (it == pads_.end()) return;
+        apply_keys(it->second.keys.release_all());
+        SDL_GameControllerClose(it->second.controller);
+        pads_.erase(it);
+    }
+
+    // The held last screen with the hint strip below it, composed at the
+    // window's 4:3 size (so the presenter shows it 1:1) and drawn again only
+    // when the window changes.
+    void present_held() {
+        if (!state_.window_changed) return;
+        int ow = 0, oh = 0;
+        SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+        const sdl::Rect r = sdl::letterbox_4x3(ow, oh);
+        if (r.w <= 0 || r.h <= 0) return;
+        presenter_->show(sdl::held_view(held_screen_, hint_, r.w, r.h), true);
+        state_.window_changed = false;
     }
 
     // The pointer at window point (wx, wy), with the buttons as they now are.
@@ -285,6 +425,22 @@ class SdlBackend : public Backend {
     SDL_Renderer* renderer_;  // none when the window's surface is drawn
     std::unique_ptr<sdl::FramePresenter> presenter_;
     WindowState state_;
+    // Keys held on the keyboard, by where they are, with the key each gave.
+    std::map<SDL_Scancode, std::string> held_keys_;
+    // Who the next text input belongs to: a key's scancode, a host repeat
+    // (dropped), or nobody (composed text).
+    static constexpr int text_of_nobody = -1, text_of_repeat = -2;
+    int text_owner_ = text_of_nobody;
+    bool closed_this_pump_ = false;
+    struct Pad {
+        SDL_GameController* controller;
+        sdl::PadKeys keys;
+    };
+    std::map<SDL_JoystickID, Pad> pads_;
+    GamepadSetting pad_setting_ = gamepad_setting();
+    bool holding_ = false;
+    std::string hint_;
+    Frame held_screen_;
     Frame frame_;
     bool sleep_for_events_ = false;
     sdl::SdlAudio audio_;
@@ -296,10 +452,26 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
                                           double volume) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string problem = sdl::display_problem(driver, display, wayland, nullptr);
+    if (problem.empty()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+            return nullptr;
+        }
+        problem = sdl::display_problem(driver, display, wayland, SDL_GetCurrentVideoDriver());
+        if (!problem.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
         return nullptr;
     }
+    // Pads announce themselves (those plugged in already too) as added
+    // devices; without the subsystem the game is played from the keyboard.
+    if (gamepad_setting().enabled && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "no gamepads: %s\n", SDL_GetError());
     if (scale < 1) scale = default_scale;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
