@@ -6,10 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
 jobs="$(nproc)"
+# A hung test fails on its own, after a limit far above any real one (the
+# slowest takes under a minute on two slow cores under the sanitizers), and
+# cannot eat the whole run's time.
+per_test=(--timeout 900)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP6_TESTS=ON -DQP6_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" "${per_test[@]}"
 scripts/test-package.sh   # the .deb: built, installed, run, removed
 
 # The window's CPU share while idle at the menu and at a prompt, on SDL's
@@ -24,7 +28,7 @@ done
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQP6_SANITIZE=ON -DQP6_TESTS=ON -DQP6_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" "${per_test[@]}"
 
 scripts/fuzz-short.sh
 

@@ -52,19 +52,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // The tile images come from a sprite file of solid pictures in a scratch
     // directory; the PC runs headless without a script.
-    const auto dir = std::filesystem::temp_directory_path() / "qp6-bench-leveleditor";
-    std::filesystem::create_directories(dir);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qp6-bench-leveleditor-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return 1;
+    const std::filesystem::path dir = pattern;
+    std::filesystem::create_directories(dir / "config");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // not the user's settings
     {
         std::ofstream sprites(dir / "sprites.qp6", std::ios::binary);
         for (int n = 1; n <= 35; ++n)
             sprites << std::string(320, static_cast<char>(101 + n)) << "\r\n";
     }
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     setenv("QP6_DISPLAY", "headless", 1);
     unsetenv("QP6_SCRIPT");
     char name[] = "bench_leveleditor";
     char* pc_argv[] = {name, nullptr};
-    return pc::run(1, pc_argv, "TILEPLAN", [] {
+    const int status = pc::run(1, pc_argv, "TILEPLAN", [] {
         tileplan::EditorState state;
         state.palette = tileplan::build_tile_palette();
         pc::screen(pc::Mode::graphics320x200);
@@ -74,4 +79,8 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     });
+    std::filesystem::current_path(old_cwd);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return status;
 }

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "pc/core.h"
@@ -49,7 +52,19 @@ void BM_HeadlessPolls(benchmark::State& state) {
     setenv("QP6_IDLE_LIMIT", "100000", 1);
     unsetenv("QP6_SCRIPT");
     unsetenv("QP6_TRACE");
-    setenv("QP6_SNAPSHOTS", "/tmp", 1);
+    // The run's final snapshot and its settings go to a scratch folder of
+    // its own, removed afterwards.
+    std::string pattern = (std::filesystem::temp_directory_path() / "qp6-bench-pc-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::filesystem::path dir = pattern;
+    std::filesystem::create_directories(dir / "config");
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved_config = old_config ? old_config : "";
+    setenv("QP6_SNAPSHOTS", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     char name[] = "bench";
     char* argv[] = {name, nullptr};
     for (auto _ : state) {
@@ -61,6 +76,11 @@ void BM_HeadlessPolls(benchmark::State& state) {
         });
     }
     state.SetItemsProcessed(state.iterations() * 100000);
+    unsetenv("QP6_SNAPSHOTS");
+    if (old_config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_HeadlessPolls)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // Fuzzes the built-in level file reader and the unscrambling of its levels.
 #include "common/level_file.h"
 #include "common/scramble.h"
-#include "fuzz/common/fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::enter_scratch_directory();

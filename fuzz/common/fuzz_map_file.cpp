@@ -1,6 +1,6 @@
 // Fuzzes the map file reader.
 #include "common/map_file.h"
-#include "fuzz/common/fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::enter_scratch_directory();

@@ -1,6 +1,6 @@
 // Fuzzes the picture file reader and the user-art loading.
 #include "common/picture.h"
-#include "fuzz/common/fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::enter_scratch_directory();

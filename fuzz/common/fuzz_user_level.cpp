@@ -1,6 +1,6 @@
 // Fuzzes the user level reader and the layout written back from it.
 #include "common/level_file.h"
-#include "fuzz/common/fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::enter_scratch_directory();

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "pc/core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/qp6-fuzz-script-" + std::to_string(::getpid());
+    static const std::string path = (fuzzsupport::scratch_dir() / "script.txt").string();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::string error;
     auto& m = pc::core::machine();
     m.options.headless = true;
-    m.options.snapshot_dir = "/tmp";
+    m.options.snapshot_dir = fuzzsupport::scratch_dir().string();
     if (pc::core::load_script(path, error)) {
         // Play it with no snapshots written: drop snap lines' effect by
         // pointing them at a scratch name space.

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "pc/pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const std::string name = "/tmp/qp6-fuzz-text-" + std::to_string(::getpid()) + ".txt";
+    static const std::string name = (fuzzsupport::scratch_dir() / "text.txt").string();
     static bool once = [] {
         pc::set_error_handler([](int) {});
         return true;

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell_internal.h"
 #include "pc/pc.h"
@@ -19,9 +20,7 @@ void enter_scratch_directory() {
     static bool done = false;
     if (done) return;
     done = true;
-    ::setenv("QP6_DISPLAY", "headless", 1);
-    char pattern[] = "/tmp/qp6-fuzz-config-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
+    fuzzsupport::enter_scratch_directory();
     // Errors are recorded and the reader goes on, as after a key on the
     // error screen.
     pc::set_error_handler([](int n) {

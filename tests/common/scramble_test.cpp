@@ -120,13 +120,12 @@ TEST(Scramble, ShiftsDependOnTheStoredRow) {
     std::array<std::string, 10> plain;
     for (int y = 1; y <= 9; ++y) plain[static_cast<size_t>(y)] = std::string(20, ' ');
     const auto stored = scramble(plain);
-    std::set<int> shifts;
+    // The blank (32) raised by 5, 9, 3, 14, 7, 4, 10, 6 and 8.
+    const char expected[10] = {0, '%', ')', '#', '.', '\'', '$', '*', '&', '('};
     for (int y = 1; y <= 9; ++y) {
-        EXPECT_EQ(stored[static_cast<size_t>(y)],
-                  std::string(20, static_cast<char>(' ' + row_shift(y))));
-        shifts.insert(row_shift(y));
+        EXPECT_EQ(stored[static_cast<size_t>(y)], std::string(20, expected[y])) << "row " << y;
+        EXPECT_EQ(row_shift(y), expected[y] - ' ') << "row " << y;
     }
-    EXPECT_GT(shifts.size(), 1u);
 }
 
 }  // namespace

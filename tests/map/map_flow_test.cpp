@@ -114,10 +114,18 @@ using qp6test::PlainRows;
 void play(const PlainRows& map, const std::vector<std::string>& keys, std::deque<Outcome> outcomes,
           int lives = 5) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("qp6-map-flow-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    // A scratch folder of its own (the game's current directory, and an
+    // empty settings folder), left and removed afterwards.
+    std::string pattern = (fs::temp_directory_path() / "qp6-map-flow-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "config");
     std::ofstream(dir / "MAP.QP6", std::ios::binary) << qp6test::map_file(map);
+    const fs::path old_cwd = fs::current_path();
     fs::current_path(dir);
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved_config = old_config ? old_config : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
 
     recorder = Recorder{};
     recorder.outcomes = std::move(outcomes);
@@ -132,15 +140,21 @@ void play(const PlainRows& map, const std::vector<std::string>& keys, std::deque
     }
     char name[] = "map_flow_test";
     char* argv[] = {name, nullptr};
-    pc::run(1, argv, "map_flow_test", [&] {
+    bool ran = false;
+    const int status = pc::run(1, argv, "map_flow_test", [&] {
+        ran = true;
         for (const std::string& key : keys) pc::detail::push_key(key);
         try {
             qp6::start_game();
         } catch (const LeftTheMap&) {
         }
     });
-    fs::current_path(fs::temp_directory_path());
+    if (old_config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    fs::current_path(old_cwd);
     fs::remove_all(dir);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(status, 0);
 }
 
 const std::string up = std::string(1, '\0') + '\x48';

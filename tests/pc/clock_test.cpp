@@ -122,12 +122,15 @@ TEST(Random, SeededSequencesRepeatAndStayInTheUnitInterval) {
     EXPECT_NEAR(sum / 1000, 0.5, 0.05);
 }
 
-TEST(Options, SettingsFileEnvironmentAndLongOptionsInThatOrder) {
-    const std::string dir = ::testing::TempDir() + "qp6-options";
+// Each in a scratch folder of its own, removed afterwards.
+class Options : public pctest::InScratchDir {};
+
+TEST_F(Options, SettingsFileEnvironmentAndLongOptionsInThatOrder) {
+    const std::string dir = dir_.string();
     std::filesystem::create_directories(dir + "/quilpap6");
     std::ofstream(dir + "/quilpap6/settings.ini")
         << "# comment\nscale = 4\nstep_delay_ms = 70\nvolume=0.5\n";
-    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    pctest::ScopedEnv config("XDG_CONFIG_HOME", dir);
     setenv("QP6_STEP_DELAY", "80", 1);
     char a0[] = "prog", a1[] = "--step-delay=100", a2[] = "--no-mouse", a3[] = "/USERLEVEL",
          a4[] = "--scale=2";
@@ -147,14 +150,13 @@ TEST(Options, SettingsFileEnvironmentAndLongOptionsInThatOrder) {
     char* plain[] = {a0, nullptr};
     EXPECT_FALSE(pc::options::gather(1, plain, o, rest, problem));
     EXPECT_NE(problem.find("line 1"), std::string::npos);
-    unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(Options, TheDefaultSettingsFileDocumentsEveryKeyAndReadsBack) {
+TEST_F(Options, TheDefaultSettingsFileDocumentsEveryKeyAndReadsBack) {
     const std::string text = pc::options::default_settings_text();
     for (const char* key : {"scale", "fullscreen", "step_delay_ms", "volume", "no_mouse"})
         EXPECT_NE(text.find(std::string("\n") + key + " = "), std::string::npos) << key;
-    const std::string path = ::testing::TempDir() + "qp6-default-settings.ini";
+    const std::string path = (dir_ / "settings.ini").string();
     std::ofstream(path) << text;
     pc::core::Options o;
     o.scale = 7;

@@ -20,36 +20,37 @@ TEST(ErrorHandler, ReturningSkipsTheFailedStepAndGoesOn) {
 }
 
 TEST(ErrorHandler, EndingTheProgramFromTheHandlerGivesItsStatus) {
-    int status = -1;
-    char name[] = "t";
-    char* argv[] = {name, nullptr};
-    setenv("QP6_DISPLAY", "headless", 1);
-    status = pc::run(1, argv, "t", [] {
-        pc::set_error_handler([](int e) { pc::end_program(e == 53 ? 4 : 9); });
-        pc::open(1, "no-such-file.qp6", pc::OpenMode::input);
-        ADD_FAILURE() << "the program went on";
-    });
-    EXPECT_EQ(status, 4);
+    pctest::Given ends_with_four;
+    ends_with_four.status = 4;
+    run_program(
+        [] {
+            pc::set_error_handler([](int e) { pc::end_program(e == 53 ? 4 : 9); });
+            pc::open(1, "no-such-file.qp6", pc::OpenMode::input);
+            ADD_FAILURE() << "the program went on";
+        },
+        ends_with_four);
 }
 
 TEST(ErrorHandler, AnErrorInsideTheHandlerEndsTheProgram) {
-    char name[] = "t";
-    char* argv[] = {name, nullptr};
-    setenv("QP6_DISPLAY", "headless", 1);
     int calls = 0;
-    const int status = pc::run(1, argv, "t", [&] {
-        pc::set_error_handler([&](int) {
-            ++calls;
-            pc::locate(0, 0);  // fails again while handling
-        });
-        pc::color(300);
-    });
+    pctest::Given ends_with_one;
+    ends_with_one.status = 1;
+    run_program(
+        [&] {
+            pc::set_error_handler([&](int) {
+                ++calls;
+                pc::locate(0, 0);  // fails again while handling
+            });
+            pc::color(300);
+        },
+        ends_with_one);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(status, 1);
 }
 
 TEST(ErrorHandler, LackOfMemoryIsErrorSeven) {
-    auto out = run_program([] { throw std::bad_alloc(); });
+    pctest::Given ends_with_one;
+    ends_with_one.status = 1;
+    auto out = run_program([] { throw std::bad_alloc(); }, ends_with_one);
     EXPECT_EQ(out.errors, (std::vector<int>{7}));
     EXPECT_EQ(out.status, 1);
 }

@@ -116,8 +116,9 @@ TEST(Gamepad, TheMappingIsASetting) {
     };
     for (const Case& c : cases) {
         pc::detail::GamepadSetting got;
-        const auto out = pctest::run_program([&] { got = pc::detail::gamepad_setting(); },
-                                             pctest::Given{"", {{"QP6_GAMEPAD_BUTTONS", c.value}}});
+        pctest::Given given{"", {{"QP6_GAMEPAD_BUTTONS", c.value}}};
+        given.status = c.status;
+        const auto out = pctest::run_program([&] { got = pc::detail::gamepad_setting(); }, given);
         EXPECT_EQ(out.status, c.status) << c.value;
         if (c.status != 0) continue;
         ASSERT_EQ(got.buttons.size(), c.buttons.size()) << c.value;

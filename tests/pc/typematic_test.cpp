@@ -145,7 +145,9 @@ TEST(Typematic, AHoldLineRepeatsOnTheVirtualClockAndTheNextLineRunsAtTheRelease)
 
 TEST(Typematic, ABadHoldLineStopsTheRun) {
     for (const char* line : {"hold Right", "hold 500", "hold Nokey 500", "hold Right soon"}) {
-        const auto out = run_program([] { pc::wait_key(); }, Given{std::string(line) + "\n"});
+        Given refused{std::string(line) + "\n"};
+        refused.status = 2;
+        const auto out = run_program([] { pc::wait_key(); }, refused);
         EXPECT_EQ(out.status, 2) << line;
     }
 }

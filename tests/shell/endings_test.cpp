@@ -103,15 +103,20 @@ TEST(Endings, RestartRenewsLivesScoreAndTheFilesSettings) {
     const auto map = r.snap_text("map");
     EXPECT_TRUE(shows(map, "♥: 5 "));
     EXPECT_TRUE(shows(map, "£ 0 "));
-    bool note_after_restart = false;
+    // Graphics for the restart's title, then for the map; the map's tune is
+    // the run's first note (music was off before the restart).
+    std::vector<double> graphics_at;
+    double first_note_at = -1;
     for (const auto& line : r.trace) {
         std::istringstream in(line);
         double at = 0;
-        std::string event;
-        in >> at >> event;
-        note_after_restart = note_after_restart || event == "note";
+        std::string event, what;
+        in >> at >> event >> what;
+        if (event == "mode" && what == "graphics") graphics_at.push_back(at);
+        if (event == "note" && first_note_at < 0) first_note_at = at;
     }
-    EXPECT_TRUE(note_after_restart);
+    ASSERT_GE(graphics_at.size(), 2u);
+    EXPECT_GE(first_note_at, graphics_at[1]);
 }
 
 }  // namespace

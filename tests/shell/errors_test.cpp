@@ -66,18 +66,21 @@ TEST(ErrorHandler, ClearsAndWhitensColourFifteenExceptForMissingFilesAndUserLeve
         std::vector<std::string> commands;
         bool cleared;
     } cases[] = {
-        {{"entry", "err", "62"}, true},
-        {{"entry", "ulf", "1", "err", "62"}, false},
-        {{"entry", "ctx", "2", "err", "53"}, false},
+        {{"err", "62"}, true},
+        {{"ulf", "1", "err", "62"}, false},
+        {{"ctx", "2", "err", "53"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.commands));
-        auto g = probe(c.commands, "key x\n");
-        const auto r = run(g);
-        bool whitened = false;
+        // Colour 15 is first set dark blue, so the trace shows where it stands
+        // whether or not the handler whitens it.
+        std::vector<std::string> commands = {"entry", "pal", "15", "0", "0", "40"};
+        commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+        const auto r = run(probe(commands, "key x\n"));
+        std::string last_15;
         for (const auto& e : events(r, "palette"))
-            whitened = whitened || e == "palette 15 63 63 63";
-        EXPECT_EQ(whitened, c.cleared);
+            if (e.rfind("palette 15 ", 0) == 0) last_15 = e;
+        EXPECT_EQ(last_15, c.cleared ? "palette 15 63 63 63" : "palette 15 0 0 40");
     }
 }
 

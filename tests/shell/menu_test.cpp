@@ -15,7 +15,7 @@ const std::string menu_hint = "Click a button using the mouse or press the highl
 // The menu is up once the start-up has run and the menu polls for input.
 const std::string at_menu = "polls 300\n";
 
-enum class Lands { instructions, information, credits, world_map, user_levels, menu };
+enum class Lands { instructions, information, credits, world_map, user_levels, menu, unknown };
 
 // Where the menu led, from a snapshot taken after the choice (or the last
 // screen, when the choice ended the program first).
@@ -33,7 +33,9 @@ Lands where(const qp6test::HarnessResult& r, const std::string& snap) {
     if (shows(screen, "Enter filename") || shows(screen, "There are no user levels"))
         return Lands::user_levels;
     if (!modes.empty() && modes.back() == "mode graphics") return Lands::world_map;
-    return Lands::menu;
+    // A blank or unrecognised screen is no screen the menu leads to.
+    ADD_FAILURE() << "unrecognised screen in " << snap << ":\n" << row(screen, 1) << "\n...";
+    return Lands::unknown;
 }
 
 TEST(MainMenu, DrawsItsButtonsAndTexts) {

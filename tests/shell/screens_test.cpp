@@ -83,7 +83,26 @@ TEST(Title, LogoInColour253OnTheGraphicsGrid) {
     // The missing-file text scrolls the grid by a few rows, so look for the
     // logo's lines anywhere on it.
     EXPECT_TRUE(shows(screen, "v1.1"));
-    EXPECT_TRUE(shows(screen, "            Back to Earth") || shows(screen, "Back to Earth"));
+    // The cells of "Back to Earth" (a row of plain letters and blanks before
+    // it, so its byte offset is its column) hold colour 253 and nothing else;
+    // the error text after it on the row is in another colour.
+    const auto pixels = r.snap_idx("final");
+    ASSERT_EQ(pixels.size(), 320u * 200u);
+    int row_index = -1;
+    size_t column = std::string::npos;
+    for (size_t i = 0; i < screen.size() && row_index < 0; ++i)
+        if ((column = screen[i].find("Back to Earth")) != std::string::npos)
+            row_index = static_cast<int>(i);
+    ASSERT_GE(row_index, 0);
+    int logo = 0, other = 0;
+    for (int y = row_index * 8; y < row_index * 8 + 8; ++y)
+        for (size_t x = column * 8; x < (column + 13) * 8; ++x) {
+            const unsigned char p = pixels[static_cast<size_t>(y) * 320 + x];
+            if (p == 253) ++logo;
+            else if (p != 0) ++other;
+        }
+    EXPECT_GT(logo, 13 * 8);  // well over a few pixels a letter
+    EXPECT_EQ(other, 0);
 }
 
 // The rows of one page, one letter each: 'h' a heading, 'p' a prose line,

@@ -89,6 +89,10 @@ void probe() {
             qp6::toggle_music_key(screen_word(next_word()));
         } else if (w == "key") {
             pc::wait_key();
+        } else if (w == "pal") {  // pal INDEX R G B: a DAC entry, as the game sets one
+            const int index = next_int(), r = next_int(), g = next_int(), b = next_int();
+            pc::out_port(0x3C8, index);
+            for (int v : {r, g, b}) pc::out_port(0x3C9, v);
         } else if (w == "show") {
             report("effects=" + std::to_string(qp6::game.sound_effects) +
                    " music=" + std::to_string(qp6::game.music));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -75,41 +76,51 @@ TEST(WindowBackend, HostKeysFillTheBufferAndWindowKeysStayOut) {
     EXPECT_EQ(drain_keys(), expected);
 }
 
+SDL_Window* test_window();
+
 TEST(WindowBackend, ThePointerMapsThroughTheLetterbox) {
     auto backend = open_backend("dummy");
     ASSERT_TRUE(backend);
+    SDL_Window* w = test_window();
+    ASSERT_NE(w, nullptr);
+    pc::screen(pc::Mode::graphics320x200);  // the driver's x in steps of 2, y in steps of 1
     pc::mouse(0);
+    // A wide window has bars left and right, a tall one above and below; a
+    // point on a bar is on the picture's nearest edge.
     struct Case {
-        int wx, wy;  // in the 960 x 720 window
+        int ww, wh;  // the window
+        int wx, wy;  // the point in it
         int buttons;
-        double fx, fy;
+        int x, y;  // the driver's position
     } cases[] = {
-        {480, 360, 1, 0.5, 0.5},
-        {0, 0, 0, 0, 0},
-        {959, 719, 2, 959.0 / 960, 719.0 / 720},
+        {1280, 720, 640, 360, 1, 320, 100},   // picture 960 x 720 from x 160
+        {1280, 720, 400, 180, 1, 160, 50},
+        {1280, 720, 161, 0, 0, 0, 0},
+        {1280, 720, 100, 700, 0, 0, 194},     // on the left bar
+        {1280, 720, 1200, 719, 2, 638, 199},  // on the right bar
+        {960, 1000, 480, 500, 1, 320, 100},   // picture 960 x 720 from y 140
+        {960, 1000, 480, 50, 0, 320, 0},      // on the top bar
+        {960, 1000, 240, 900, 2, 160, 199},   // on the bottom bar
     };
     for (const auto& c : cases) {
+        SDL_SetWindowSize(w, c.ww, c.wh);
         SDL_Event e{};
         if (c.buttons) {
             e.type = SDL_MOUSEBUTTONDOWN;
             e.button.button = c.buttons == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
-            e.button.x = c.wx;
-            e.button.y = c.wy;
         } else {
             e.type = SDL_MOUSEBUTTONUP;
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = c.wx;
-            e.button.y = c.wy;
         }
+        e.button.x = c.wx;
+        e.button.y = c.wy;
         SDL_PushEvent(&e);
         backend->pump();
-        // what a direct host_mouse of the same fractions gives
-        pc::MouseRegisters got = pc::mouse(3);
-        pc::detail::host_mouse(c.fx, c.fy, got.buttons);
-        pc::MouseRegisters want = pc::mouse(3);
-        EXPECT_EQ(got.x, want.x) << c.wx;
-        EXPECT_EQ(got.y, want.y) << c.wy;
-        EXPECT_EQ(got.buttons & c.buttons, c.buttons) << c.wx;
+        const pc::MouseRegisters got = pc::mouse(3);
+        SCOPED_TRACE(testing::Message() << c.ww << "x" << c.wh << " at " << c.wx << "," << c.wy);
+        EXPECT_EQ(got.x, c.x);
+        EXPECT_EQ(got.y, c.y);
+        EXPECT_EQ(got.buttons & c.buttons, c.buttons);
     }
 }
 
@@ -137,21 +148,43 @@ TEST(WindowBackend, TheSpeakerSoundsThroughTheAudioDevice) {
     std::filesystem::path file = scratch_path("qp6-speaker-audio.raw");
     std::filesystem::remove(file);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // The disk driver's own pace (a buffer's time per buffer): the file
+    // grows as a device would play, not as fast as the disk takes it.
+    unsetenv("SDL_DISKAUDIODELAY");
+    const auto recorded = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return analyse(samples, 48000);
+    };
+    const auto tone_in = [](const std::vector<Segment>& segments) {
+        return std::any_of(segments.begin(), segments.end(),
+                           [](const Segment& s) { return std::abs(s.hz - 1050) <= 50; });
+    };
+    // The audio thread renders in its own time: wait for what it wrote (up to
+    // a minute, on a slow machine) rather than for a fixed time.
+    const auto wait_for = [&](const auto& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done(recorded()) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
     {
         auto backend = open_backend("disk");
         ASSERT_TRUE(backend);
         backend->speaker_frequency(1047);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        wait_for(tone_in);
         backend->speaker_frequency(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // silent again after the tone, for a few segments
+        wait_for([&](const std::vector<Segment>& segments) {
+            return tone_in(segments) && segments.size() >= 4 &&
+                   std::all_of(segments.end() - 4, segments.end(),
+                               [](const Segment& s) { return s.peak == 0; });
+        });
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    auto segments = recorded();
     std::filesystem::remove(file);
-    auto segments = analyse(samples, 48000);
     ASSERT_FALSE(segments.empty());
     bool heard = false;
     for (const auto& s : segments) {
@@ -222,8 +255,10 @@ TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
     pc::screen(pc::Mode::graphics320x200);
     for (int y = 0; y < 200; ++y) pc::line(0, y, 159, y, 4);  // left half red, right half black
     SDL_SetWindowSize(w, 1280, 720);
-    // the resize arrives as an event; presenting waits for the next display frame
-    for (int i = 0; i < 40; ++i) {
+    // The resize arrives as an event, and presenting waits for the next
+    // display frame: pump until the bars show, however long that takes.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (window_pixel(w, 170, 360) != 0xAA0000u && std::chrono::steady_clock::now() < limit) {
         backend->pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -253,11 +288,13 @@ TEST(WindowBackend, ShowsTheScreenAt4x3WithTheF12ScreenshotBeside) {
     std::filesystem::remove_all(dir);
 }
 
-// How many different pictures the window showed over 700 ms (three blink
-// phases), the program polling the keyboard meanwhile as at a prompt (an
-// idle poll sleeps until the next thing due, a blink phase here, so the
-// window is read after every poll).
-int pictures_shown(SDL_Window* w) {
+// How many different pictures the window showed, the program polling the
+// keyboard meanwhile as at a prompt (an idle poll sleeps until the next
+// thing due, a blink phase here, so the window is read after every poll):
+// looked at for at least 700 ms (three blink phases) and 10 pictures, and
+// for as long as it takes (up to a minute, on a slow machine) to see
+// `enough` different ones.
+int pictures_shown(SDL_Window* w, int enough) {
     std::set<std::vector<std::uint32_t>> seen;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
@@ -265,7 +302,11 @@ int pictures_shown(SDL_Window* w) {
     auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) pc::inkey();
     start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
+    const auto limit = start + std::chrono::minutes(1);
+    for (int looks = 0;; ++looks) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool looked_long = now - start >= std::chrono::milliseconds(700) && looks >= 10;
+        if ((looked_long && static_cast<int>(seen.size()) >= enough) || now > limit) break;
         pc::inkey();
         std::vector<std::uint32_t> pixels(static_cast<size_t>(ww) * wh);
         SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
@@ -284,17 +325,31 @@ TEST(WindowBackend, BlinkingTextBlinksAndSteadyTextStaysPut) {
     unsetenv("QP6_RECORD");
     char name[] = "window test";
     char* argv[] = {name, nullptr};
+    // The run reads (and would write) its settings file: a scratch one,
+    // never the user's own.
+    std::filesystem::path config = scratch_path("qp6-window-config");
+    std::filesystem::create_directories(config);
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved_config = old_config ? old_config : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     int steady = 0, blinking = 0;
-    pc::run(1, argv, "window test", [&] {
+    bool ran = false;
+    const int status = pc::run(1, argv, "window test", [&] {
+        ran = true;
         SDL_Window* w = test_window();
         if (!w) return;
         pc::color(15, 1);
         pc::print("steady");
-        steady = pictures_shown(w);
+        steady = pictures_shown(w, 1);
         pc::color(31, 1);  // bright white, blinking
         pc::print("blink");
-        blinking = pictures_shown(w);
+        blinking = pictures_shown(w, 2);
     });
+    if (old_config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(config);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(steady, 1);
     EXPECT_EQ(blinking, 2);
 }

@@ -75,8 +75,10 @@ fs::path make_root() {
 }
 
 // A guard against a program that never ends (a broken idle limit): far above
-// any real run, so it never decides a test by timing.
-constexpr auto hang_guard = std::chrono::seconds(120);
+// any real run, so it never decides a test by timing. The longest run, the
+// whole game played through under the sanitizers on a slow two-core machine,
+// takes about 40 s; ctest's own per-test limit (test.sh) is above this.
+constexpr auto hang_guard = std::chrono::seconds(300);
 
 }  // namespace
 
@@ -157,6 +159,7 @@ HarnessResult run_headless(const HarnessRun& run) {
         _exit(127);
     }
     int status = 0;
+    bool hung = false;
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -164,6 +167,7 @@ HarnessResult run_headless(const HarnessRun& run) {
         if (std::chrono::steady_clock::now() - start > hang_guard) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
+            hung = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -173,6 +177,7 @@ HarnessResult run_headless(const HarnessRun& run) {
     result.trace = split_lines(read_all(root / "trace.txt"));
     result.stdout_text = read_all(root / "stdout.txt");
     result.stderr_text = read_all(root / "stderr.txt");
+    if (hung) result.stderr_text += "\nharness: " + program + " never ended; killed\n";
     return result;
 }
 
