@@ -10,4 +10,5 @@ scripts/build-web.sh
 cd tests/web
 # playwright-core downloads no browser; the tests use /usr/bin/chromium
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-node --test --test-reporter=spec page.test.js
+# a hung test fails on its own (each takes well under a minute)
+node --test --test-timeout=300000 --test-reporter=spec page.test.js
