@@ -350,9 +350,16 @@
         FS.mount(FS.filesystems.IDBFS, {}, STORE);
         m.addRunDependency('qp6-storage');
         syncfs(m, true).then(() => {
-          // the disk comes with the game's settings file
-          if (!storeFiles(m).some((n) => n.toUpperCase() === 'QUILPAP6.CFG'))
-            FS.writeFile(STORE + '/QUILPAP6.CFG', shipped['QUILPAP6.CFG']);
+          // The first time, the directory gets the game's settings file and
+          // the example levels with their pictures, never over a file of
+          // the player's.
+          const have = new Set(storeFiles(m).map((n) => n.toUpperCase()));
+          if (!have.has('QUILPAP6.CFG')) {
+            for (const name of Object.keys(shipped))
+              if ((name === 'QUILPAP6.CFG' || /\.(LEV|PIC)$/.test(name)) && !have.has(name))
+                FS.writeFile(STORE + '/' + name, shipped[name]);
+            m.qp6dirty = true;
+          }
           FS.chdir(STORE);
           watchStore(m);
           m.removeRunDependency('qp6-storage');

@@ -38,6 +38,14 @@ const startLevel = [
   '',
 ].join('\r\n') + '\r\n';
 
+test('the page ships every file of the game directory but the programs', () => {
+  const programs = ['quilpap6', 'tileplan', 'pixshop', 'setup', 'qp6'];
+  const staged = fs.readdirSync(s.hostGame).filter((n) =>
+    fs.statSync(path.join(s.hostGame, n)).isFile() && !programs.includes(n) &&
+    !/^(Makefile|cmake_install\.cmake|CTestTestfile\.cmake)$/.test(n));
+  assert.deepEqual([...s.shippedFiles].sort(), staged.sort());
+});
+
 test('the whole game replays in the page as it does natively, snapshot and trace alike', async (t) => {
   const script = s.wholeGameScript();
   const native = s.runNative('quilpap6', script);
@@ -205,6 +213,8 @@ test('the player\'s files: upload, a level saved in TILEPLAN survives a reload a
   await keys(page, ['u']);
   await s.waitForText(page, 'WEB     .LEV');
   assert.match(await page.evaluate(() => qp6.screenText()), /START {3}\.LEV/, 'the upload is listed');
+  assert.match(await page.evaluate(() => qp6.screenText()), /DOCKING \.LEV/,
+    'the example levels came with the first start');
   await keys(page, ['W', 'E', 'B', 'Enter']);
   await s.waitForPicture(page, game.snap('level.png'));
   await keys(page, ['ArrowRight']);

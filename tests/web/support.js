@@ -130,7 +130,9 @@ function scratch(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'qp6-web-' + prefix + '-'));
 }
 
-const shippedFiles = ['sprites.qp6', 'levels.qp6', 'MAP.QP6', 'QP6.DOC', 'QUILPAP6.CFG'];
+// The shipped files as the page has them: the game directory without its
+// programs.
+const shippedFiles = JSON.parse(fs.readFileSync(path.join(site, 'data', 'files.json'), 'utf8'));
 
 // Runs a native program headless in a copy of the game directory, as the
 // page's harness mode does. files: extra files for its directory.
@@ -212,5 +214,5 @@ function decodePng(bytes) {
 
 module.exports = {
   serve, launch, openPage, waitFor, waitForText, waitForPicture, runNative, wholeGameScript,
-  decodePng, scratch, site, hostGame,
+  decodePng, scratch, site, hostGame, shippedFiles,
 };
