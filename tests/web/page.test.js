@@ -239,3 +239,21 @@ test('Run Setup runs SETUP in the page, and the game comes back with its new set
     'the settings survive a reload');
   await context.close();
 });
+
+test('PIXSHOP in the page: a held arrow key repeats by the PC\'s own keyboard and stops at its release', async () => {
+  const { context, page } = await s.openPage(browser, server.url + '?program=pixshop');
+  const column = async () => Number(/X: *(\d+)/.exec(await page.evaluate(() => qp6.screenText()))[1]);
+  await s.waitForText(page, 'hit ENTER for new file');
+  await page.locator('#screen').focus();
+  await keys(page, ['Enter']);
+  await s.waitFor(page, () => /X: *1\b/.test(qp6.screenText()), null);
+  await page.keyboard.down('ArrowRight');  // one key down, no repeats of the browser's
+  await page.waitForTimeout(1500);
+  await page.keyboard.up('ArrowRight');
+  await page.waitForTimeout(300);
+  const held = await column();
+  assert.ok(held >= 4, 'the cursor went on while the key was held: column ' + held);
+  await page.waitForTimeout(700);
+  assert.equal(await column(), held, 'and stopped at the release');
+  await context.close();
+});
