@@ -22,22 +22,50 @@ TEST(BrowserKeys, DomKeysBecomeTheKeysInkeyGives) {
         KeyPress press;
         std::string key;
     };
-    auto shift = [](const char* k) { KeyPress p{k}; p.shift = true; return p; };
-    auto ctrl = [](const char* k) { KeyPress p{k}; p.ctrl = true; return p; };
-    const Case cases[] = {
-        {{"a"}, "a"},           {shift("A"), "A"},       {{"#"}, "#"},
-        {{" "}, " "},           {{"Enter"}, "\r"},       {{"Escape"}, "\x1b"},
-        {{"Backspace"}, "\b"},  {{"Tab"}, "\t"},         {shift("Tab"), ext(15)},
-        {{"ArrowUp"}, ext(72)}, {{"ArrowDown"}, ext(80)}, {{"ArrowLeft"}, ext(75)},
-        {{"ArrowRight"}, ext(77)}, {{"Home"}, ext(71)},  {{"End"}, ext(79)},
-        {{"PageUp"}, ext(73)},  {{"PageDown"}, ext(81)}, {{"Insert"}, ext(82)},
-        {{"Delete"}, ext(83)},  {{"F1"}, ext(59)},       {{"F10"}, ext(68)},
-        {ctrl("c"), "\x03"},    {ctrl("Z"), "\x1a"},
-        // nothing the program could read
-        {{"F11"}, ""},          {{"F12"}, ""},           {{"Shift"}, ""},
-        {{"Dead"}, ""},         {{"\xc3\xa9"}, ""},      {ctrl("1"), ""},
+    auto shift = [](const char* k) {
+        KeyPress p{k};
+        p.shift = true;
+        return p;
     };
-    for (const Case& c : cases) EXPECT_EQ(pc::browser::key_for_press(c.press), c.key) << c.press.key;
+    auto ctrl = [](const char* k) {
+        KeyPress p{k};
+        p.ctrl = true;
+        return p;
+    };
+    const Case cases[] = {
+        {{"a"}, "a"},
+        {shift("A"), "A"},
+        {{"#"}, "#"},
+        {{" "}, " "},
+        {{"Enter"}, "\r"},
+        {{"Escape"}, "\x1b"},
+        {{"Backspace"}, "\b"},
+        {{"Tab"}, "\t"},
+        {shift("Tab"), ext(15)},
+        {{"ArrowUp"}, ext(72)},
+        {{"ArrowDown"}, ext(80)},
+        {{"ArrowLeft"}, ext(75)},
+        {{"ArrowRight"}, ext(77)},
+        {{"Home"}, ext(71)},
+        {{"End"}, ext(79)},
+        {{"PageUp"}, ext(73)},
+        {{"PageDown"}, ext(81)},
+        {{"Insert"}, ext(82)},
+        {{"Delete"}, ext(83)},
+        {{"F1"}, ext(59)},
+        {{"F10"}, ext(68)},
+        {ctrl("c"), "\x03"},
+        {ctrl("Z"), "\x1a"},
+        // nothing the program could read
+        {{"F11"}, ""},
+        {{"F12"}, ""},
+        {{"Shift"}, ""},
+        {{"Dead"}, ""},
+        {{"\xc3\xa9"}, ""},
+        {ctrl("1"), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pc::browser::key_for_press(c.press), c.key) << c.press.key;
     KeyPress meta{"a"};
     meta.meta = true;
     EXPECT_EQ(pc::browser::key_for_press(meta), "");
@@ -68,7 +96,7 @@ TEST(BrowserFrame, PointerInvertsTheTextCellAndDrawsTheArrowInGraphics) {
     EXPECT_EQ(text.rgb[static_cast<size_t>(47 * 720 + 35)], 0x000000u);  // and its last pixel
     EXPECT_EQ(text.rgb[static_cast<size_t>(48 * 720 + 27)], 0xFFFFFFu);  // the cell below
     pc::detail::Frame g = frame(320, 200, 0x0000AA);
-    pc::browser::draw_pointer(g, {true, false, 318, 10});  // clipped at the right edge
+    pc::browser::draw_pointer(g, {true, false, 318, 10});              // clipped at the right edge
     EXPECT_EQ(g.rgb[static_cast<size_t>(10 * 320 + 318)], 0x000000u);  // the tip
     EXPECT_EQ(g.rgb[static_cast<size_t>(13 * 320 + 319)], 0xFFFFFFu);  // inside the arrow
     pc::detail::Frame hidden = frame(320, 200, 0x0000AA);

@@ -13,10 +13,10 @@
 #include <map>
 
 #include "pc/backends/browser/browser.h"
-#include "pc/core.h"
 #include "pc/backends/browser/browser_frame.h"
 #include "pc/backends/browser/browser_host.h"
 #include "pc/backends/browser/browser_keys.h"
+#include "pc/core.h"
 #include "pc/speaker/audio_timing.h"
 
 namespace pc::detail {
@@ -30,7 +30,6 @@ constexpr const char* canvas_target = "#screen";
 // A program that runs without waiting (a loop reading a held button) still
 // hands the browser its turn this often, so input keeps arriving.
 constexpr double longest_run_ms = 10;
-
 
 struct PageState {
     bool dirty = true;  // something may have changed that is not on the canvas yet
@@ -60,7 +59,6 @@ BrowserBackend* active_backend = nullptr;
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*);
 EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void*);
-void deliver_key(const std::string& place, const std::string& code, int type);
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*);
 
 class BrowserBackend : public Backend {
@@ -74,8 +72,7 @@ class BrowserBackend : public Backend {
         emscripten_set_mousedown_callback(canvas_target, nullptr, true, on_mouse);
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
                                           on_mouse);
-        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
-                                        on_mouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, on_mouse);
         active_backend = this;
     }
 
@@ -105,7 +102,8 @@ class BrowserBackend : public Backend {
         // that has something blinking
         if (state_.dirty) wait = std::min(wait, state_.last_present_ms + frame_interval_ms - now);
         if (video_blinks())
-            wait = std::min(wait, blink_half_period_ms - std::fmod(now, blink_half_period_ms) + 0.5);
+            wait =
+                std::min(wait, blink_half_period_ms - std::fmod(now, blink_half_period_ms) + 0.5);
         browser::host_idle(std::max(wait, 0.0));
         last_yield_ms_ = now_ms();
     }

@@ -6,7 +6,9 @@
 
 #include <emscripten.h>
 
-// The imports are C functions at file scope, named for this module.
+// The imports are C functions at file scope, named for this module. Their
+// bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 
 EM_JS(void, qp6_js_present, (const void* rgba, int w, int h, int pointer_shown), {
     Module.qp6host.present(Module, HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, !!pointer_shown);
@@ -69,6 +71,8 @@ EM_JS(void, qp6_js_title, (const char* title), {
 EM_JS(void, qp6_js_message, (const char* title, const char* text), {
     Module.qp6host.message(Module, UTF8ToString(title), UTF8ToString(text));
 });
+
+// clang-format on
 
 namespace pc::browser {
 

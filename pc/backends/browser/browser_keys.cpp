@@ -20,16 +20,14 @@ struct Named {
 // The DOM gives the keypad's second cursor block (Num Lock off) the names
 // of the cursor keys, so one table serves both.
 constexpr Named named_keys[] = {
-    {"Enter", 0, "\r"},      {"Escape", 0, "\x1b"},  {"Esc", 0, "\x1b"},
-    {"Backspace", 0, "\b"},  {"ArrowUp", 72, ""},    {"Up", 72, ""},
-    {"ArrowDown", 80, ""},   {"Down", 80, ""},       {"ArrowLeft", 75, ""},
-    {"Left", 75, ""},        {"ArrowRight", 77, ""}, {"Right", 77, ""},
-    {"Home", 71, ""},        {"End", 79, ""},        {"PageUp", 73, ""},
-    {"PageDown", 81, ""},    {"Insert", 82, ""},     {"Delete", 83, ""},
-    {"Del", 83, ""},         {"F1", 59, ""},         {"F2", 60, ""},
-    {"F3", 61, ""},          {"F4", 62, ""},         {"F5", 63, ""},
-    {"F6", 64, ""},          {"F7", 65, ""},         {"F8", 66, ""},
-    {"F9", 67, ""},          {"F10", 68, ""},
+    {"Enter", 0, "\r"},    {"Escape", 0, "\x1b"}, {"Esc", 0, "\x1b"},     {"Backspace", 0, "\b"},
+    {"ArrowUp", 72, ""},   {"Up", 72, ""},        {"ArrowDown", 80, ""},  {"Down", 80, ""},
+    {"ArrowLeft", 75, ""}, {"Left", 75, ""},      {"ArrowRight", 77, ""}, {"Right", 77, ""},
+    {"Home", 71, ""},      {"End", 79, ""},       {"PageUp", 73, ""},     {"PageDown", 81, ""},
+    {"Insert", 82, ""},    {"Delete", 83, ""},    {"Del", 83, ""},        {"F1", 59, ""},
+    {"F2", 60, ""},        {"F3", 61, ""},        {"F4", 62, ""},         {"F5", 63, ""},
+    {"F6", 64, ""},        {"F7", 65, ""},        {"F8", 66, ""},         {"F9", 67, ""},
+    {"F10", 68, ""},
 };
 
 }  // namespace
