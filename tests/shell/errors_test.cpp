@@ -7,10 +7,10 @@
 namespace {
 
 using shelltest::events;
+using shelltest::general_error_screen;
 using shelltest::probe;
 using shelltest::row;
 using shelltest::run;
-using shelltest::general_error_screen;
 using shelltest::shows;
 
 bool continued(const qp6test::HarnessResult& r, int n) {

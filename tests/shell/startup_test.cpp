@@ -242,7 +242,6 @@ TEST(Loading, MissingSpriteFileLeavesTheTitleAndPrintsInColourFifteen) {
     for (const auto& e : events(r, "palette")) EXPECT_NE(e, "palette 15 63 63 63");
 }
 
-
 // A shipped file as the game reads it, cut down: its first `lines` lines, and
 // line `short_line` (1-based, 0 for none) one character short.
 std::string damaged_copy(const std::string& name, size_t lines, size_t short_line = 0) {
