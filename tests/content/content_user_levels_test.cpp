@@ -16,6 +16,7 @@
 #include "common/picture.h"
 #include "common/tile_codes.h"
 #include "tests/content/content_data.h"
+#include "tests/support/editor_script.h"
 #include "tests/support/harness_run.h"
 #include "tools/solver/solver.h"
 
@@ -165,18 +166,9 @@ TEST(ExampleLevels, PlayedToTheEndWithTheirPictures) {
 // The steps of QP6.DOC's tutorial in the level editor, key for key and click
 // for click, make the shipped DOCKING.LEV (with the tutorial's names).
 std::string tutorial_script() {
-    auto key = [](const std::string& name) { return "key " + name + "\nwait 10\n"; };
-    auto typed = [&](const std::string& text) {
-        return "type " + text + "\nwait 10\n" + key("Enter");
-    };
-    auto at_cell = [](int c, int r) {
-        return "mouse " + std::to_string(32 * (c - 1) + 16) + " " +
-               std::to_string(20 * (r - 1) + 10) + "\nwait 20\n";
-    };
-    const std::string click = "down left\nwait 30\nup left\nwait 30\n";
-    auto choose = [&](int c, int r) {
-        return "down right\nwait 30\nup right\nwait 30\n" + at_cell(c, r) + click;
-    };
+    using namespace qp6test::editor_script;
+    const std::string click = qp6test::editor_script::click();
+    auto choose = [&](int c, int r) { return right_click() + at_cell(c, r) + click; };
     auto drag = [&](int row, int from, int to) {
         std::string s = at_cell(from, row) + "down left\nwait 60\n";
         for (int c = from + 1; c <= to; ++c) s += at_cell(c, row) + "wait 60\n";

@@ -9,32 +9,26 @@
 #include "common/level_file.h"
 #include "pc/pc.h"
 #include "tests/map/game_fixture.h"
+#include "tests/support/editor_script.h"
 
 namespace qp6test {
 namespace {
 
-std::string editor_script() {
-    auto key = [](const std::string& name) { return "key " + name + "\nwait 10\n"; };
-    auto typed = [&](const std::string& text) {
-        return "type " + text + "\nwait 10\n" + key("Enter");
-    };
-    auto at_cell = [](int c, int r) {
-        return "mouse " + std::to_string(32 * (c - 1) + 16) + " " +
-               std::to_string(20 * (r - 1) + 10) + "\nwait 20\n";
-    };
-    const std::string click = "down left\nwait 30\nup left\nwait 100\n";
+std::string tileplan_script() {
+    using namespace editor_script;
+    const std::string click = editor_script::click(100);
     // Load the fixture level, pick user art 3 in the chooser and place it at
     // (5, 3), name slot 3's picture, save.
-    return key("L") + typed("START") + "down right\nwait 30\nup right\nwait 30\n" + at_cell(14, 5) +
-           click + at_cell(5, 3) + click + key("Esc") + key("P") + key("C") + typed("3") +
-           typed("ART") + key("E") + key("S") + typed("MINE") + "wait 300\n" + key("E");
+    return key("L") + typed("START") + right_click() + at_cell(14, 5) + click + at_cell(5, 3) +
+           click + key("Esc") + key("P") + key("C") + typed("3") + typed("ART") + key("E") +
+           key("S") + typed("MINE") + "wait 300\n" + key("E");
 }
 
 // The editor's run: MINE.LEV saved in its directory.
 HarnessResult saved_by_editor() {
     HarnessRun editor;
     editor.program = program_path("tileplan");
-    editor.script = editor_script();
+    editor.script = tileplan_script();
     editor.files = {{"sprites.qp6", sprites_file()},
                     {"START.LEV", user_level_file(exit_beside_start_level())}};
     editor.idle_limit_s = 2;

@@ -7,25 +7,11 @@
 namespace {
 
 using shelltest::events;
+using shelltest::general_error_screen;
 using shelltest::probe;
 using shelltest::row;
 using shelltest::run;
 using shelltest::shows;
-
-const std::vector<std::string> general_screen = {
-    "An error has occurred in your version",
-    "of THE QUILL PAPERS 6.",
-    "",
-    "If this problem keeps returning with no",
-    "explanation please report it to me",
-    "(e-mail: owl@example.org)",
-    "and tell me the error code (below)",
-    "and the version number and date under-",
-    "neath so I can fix the problem in the",
-    "next version. Press Q to exit the",
-    "program or any other key to retry.",
-    "",
-};
 
 bool continued(const qp6test::HarnessResult& r, int n) {
     return r.stdout_text.find("continued " + std::to_string(n) + "\n") != std::string::npos;
@@ -37,8 +23,8 @@ TEST(ErrorHandler, GeneralScreenForEveryOtherNumber) {
         const auto r =
             run(probe({"entry", "err", std::to_string(n)}, "polls 1\nsnap screen\nkey x\n"));
         const auto screen = r.snap_text("screen");
-        for (size_t i = 0; i < general_screen.size(); ++i)
-            EXPECT_EQ(row(screen, static_cast<int>(i) + 1), general_screen[i]);
+        for (size_t i = 0; i < general_error_screen.size(); ++i)
+            EXPECT_EQ(row(screen, static_cast<int>(i) + 1), general_error_screen[i]);
         EXPECT_EQ(row(screen, 13), "Error number: " + std::to_string(n));
         EXPECT_EQ(row(screen, 14), "Version number: QP6 1.1");
         EXPECT_EQ(row(screen, 15), "Compile date: 17/06/97");

@@ -12,6 +12,22 @@
 
 namespace shelltest {
 
+// The rows of the general error screen, above its error number.
+inline const std::vector<std::string> general_error_screen = {
+    "An error has occurred in your version",
+    "of THE QUILL PAPERS 6.",
+    "",
+    "If this problem keeps returning with no",
+    "explanation please report it to me",
+    "(e-mail: owl@example.org)",
+    "and tell me the error code (below)",
+    "and the version number and date under-",
+    "neath so I can fix the problem in the",
+    "next version. Press Q to exit the",
+    "program or any other key to retry.",
+    "",
+};
+
 inline const std::vector<std::string> shipped_data = {"sprites.qp6", "levels.qp6", "MAP.QP6"};
 
 // The configuration as the setup program writes it by default.

@@ -242,7 +242,6 @@ TEST(Loading, MissingSpriteFileLeavesTheTitleAndPrintsInColourFifteen) {
     for (const auto& e : events(r, "palette")) EXPECT_NE(e, "palette 15 63 63 63");
 }
 
-
 // A shipped file as the game reads it, cut down: its first `lines` lines, and
 // line `short_line` (1-based, 0 for none) one character short.
 std::string damaged_copy(const std::string& name, size_t lines, size_t short_line = 0) {
@@ -272,20 +271,7 @@ TEST(Loading, AnErrorWhileLoadingShowsTheErrorTextAlone) {
         {"picture line one short", "sprites.qp6", damaged_copy("sprites.qp6", 36, 21), 5},
         {"level file of 50 rows", "levels.qp6", damaged_copy("levels.qp6", 50), 62},
     };
-    const std::vector<std::string> error_text = {
-        "An error has occurred in your version",
-        "of THE QUILL PAPERS 6.",
-        "",
-        "If this problem keeps returning with no",
-        "explanation please report it to me",
-        "(e-mail: owl@example.org)",
-        "and tell me the error code (below)",
-        "and the version number and date under-",
-        "neath so I can fix the problem in the",
-        "next version. Press Q to exit the",
-        "program or any other key to retry.",
-        "",
-    };
+    const std::vector<std::string>& error_text = shelltest::general_error_screen;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         shelltest::GameRun g;
