@@ -113,6 +113,8 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await s.waitForText(page, 'Play Quill Papers 6');
   t.diagnostic('first frame ' + (await page.evaluate(() => qp6.firstFrameMs)).toFixed(0) +
     ' ms after navigation');
+  // the menu shows the driver's pointer: the page's own cursor is hidden
+  await s.waitFor(page, () => document.getElementById('screen').style.cursor === 'none', null);
   // a click on "Play Quill Papers 6" (the first gesture: the audio starts)
   const box = await page.locator('#screen').boundingBox();
   await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.6);
@@ -120,6 +122,8 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await page.waitForTimeout(60);
   await page.mouse.up();
   await s.waitForPicture(page, native.snap('map.png'));
+  assert.equal(await page.evaluate(() => document.getElementById('screen').style.cursor), 'default',
+    'the map hides the driver\'s pointer: the page\'s cursor is back');
   await s.waitFor(page, (n) => qp6.audioTrace.filter((e) => e.hz > 0).length >= n, tune.length);
   const heard = await page.evaluate(() => qp6.audioTrace.filter((e) => e.hz > 0).map((e) => e.hz));
   assert.deepEqual(heard.slice(0, tune.length), tune, 'the notes given to the audio graph');
