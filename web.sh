@@ -8,6 +8,10 @@ cd "$(dirname "$0")"
 serve=1
 [ "${1:-}" = "--no-serve" ] && serve=0
 scripts/install-deps.sh --web
+# the browser tests' driver (no browser download: they use Debian's chromium)
+if [ ! -d tests/web/node_modules/playwright-core ]; then
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
 scripts/build-web.sh
 if [ "$serve" = 1 ]; then
   port="${QP6_WEB_PORT:-8000}"
