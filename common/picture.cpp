@@ -141,8 +141,16 @@ bool read_picture_file(const std::string& name, std::string& line) {
     return ok;
 }
 
+std::string picture_file_line(const pc::Image& sprite) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + string.
+    std::string line = "\"";
+    line += encode_picture_line(sprite);
+    line += '"';
+    return line;
+}
+
 bool write_picture_file(const std::string& name, const pc::Image& sprite) {
-    return pc::write_file_atomic(name, {"\"" + encode_picture_line(sprite) + "\""});
+    return pc::write_file_atomic(name, {picture_file_line(sprite)});
 }
 
 void build_game_sprite_bank(GameSpriteBank& bank) {

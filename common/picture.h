@@ -24,6 +24,8 @@ int decode_character(int code);
 // takes the colour of the pixel before it.
 pc::Image decode_picture_line(const std::string& line, bool recolour);
 std::string encode_picture_line(const pc::Image& sprite);
+// A picture file's one line: the picture line in double quotes.
+std::string picture_file_line(const pc::Image& sprite);
 
 // One list item from the file (the text between the quotes). Returns false
 // when the file could not be opened or read (the error went to the handler).

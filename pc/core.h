@@ -124,7 +124,6 @@ class Typematic {
   private:
     std::string key_;
     bool held_ = false;
-    double next_ms_ = 0;
     int repeats_ = 0;
     double pressed_ms_ = 0;
 };

@@ -52,7 +52,7 @@ int png2pic(const Arguments& args) {
     sprite.width = image.width;
     sprite.height = image.height;
     sprite.pixels = image.pixels;
-    write_lines(args[1], {"\"" + common::encode_picture_line(sprite) + "\""});
+    write_lines(args[1], {common::picture_file_line(sprite)});
     return 0;
 }
 
@@ -63,7 +63,7 @@ int pack_pic(const Arguments& args) {
     const ArtSet art = parse_art_source(read_bytes(args[0]), args[0], false);
     for (const ArtSprite& sprite : art) {
         if (sprite.name != args[1]) continue;
-        write_lines(args[2], {"\"" + common::encode_picture_line(sprite.picture) + "\""});
+        write_lines(args[2], {common::picture_file_line(sprite.picture)});
         return 0;
     }
     throw ToolError(args[0], 0, "holds no sprite named " + args[1]);
