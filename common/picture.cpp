@@ -142,7 +142,6 @@ bool read_picture_file(const std::string& name, std::string& line) {
 }
 
 std::string picture_file_line(const pc::Image& sprite) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + string.
     std::string line = "\"";
     line += encode_picture_line(sprite);
     line += '"';
