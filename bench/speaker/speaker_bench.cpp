@@ -4,6 +4,7 @@
 
 #include "pc/speaker/audio_wave.h"
 #include "pc/speaker/music.h"
+#include "pc/backends/pointer.h"
 #include "pc/backends/window/sdl_frame.h"
 
 namespace {
@@ -47,7 +48,7 @@ void BM_PresentWorkGraphics(benchmark::State& state) {
     pc::detail::Frame f = frame(320, 200);
     for (auto _ : state) {
         pc::detail::Frame copy = f;
-        pc::sdl::draw_pointer(copy, {true, false, 100, 100});
+        pc::detail::draw_pointer(copy, {true, false, 100, 100});
         auto big = pc::sdl::upscale(copy, pc::sdl::integer_factor(320, 200, 960, 720));
         benchmark::DoNotOptimize(big.rgb.data());
     }
@@ -58,7 +59,7 @@ void BM_PresentWorkText(benchmark::State& state) {
     pc::detail::Frame f = frame(720, 400);
     for (auto _ : state) {
         pc::detail::Frame copy = f;
-        pc::sdl::draw_pointer(copy, {true, true, 100, 100});
+        pc::detail::draw_pointer(copy, {true, true, 100, 100});
         auto big = pc::sdl::upscale(copy, pc::sdl::integer_factor(720, 400, 960, 720));
         benchmark::DoNotOptimize(big.rgb.data());
     }

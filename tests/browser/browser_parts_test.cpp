@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pc/backends/pointer.h"
 #include "pc/backends/browser/browser_frame.h"
 #include "pc/backends/browser/browser_keys.h"
 #include "tests/support/scratch_dir.h"
@@ -91,16 +92,16 @@ pc::detail::Frame frame(int w, int h, std::uint32_t rgb) {
 
 TEST(BrowserFrame, PointerInvertsTheTextCellAndDrawsTheArrowInGraphics) {
     pc::detail::Frame text = frame(720, 400, 0xFFFFFF);
-    pc::browser::draw_pointer(text, {true, true, 9 * 3, 16 * 2});
+    pc::detail::draw_pointer(text, {true, true, 9 * 3, 16 * 2});
     EXPECT_EQ(text.rgb[static_cast<size_t>(32 * 720 + 27)], 0x000000u);  // the cell's corner
     EXPECT_EQ(text.rgb[static_cast<size_t>(47 * 720 + 35)], 0x000000u);  // and its last pixel
     EXPECT_EQ(text.rgb[static_cast<size_t>(48 * 720 + 27)], 0xFFFFFFu);  // the cell below
     pc::detail::Frame g = frame(320, 200, 0x0000AA);
-    pc::browser::draw_pointer(g, {true, false, 318, 10});              // clipped at the right edge
+    pc::detail::draw_pointer(g, {true, false, 318, 10});              // clipped at the right edge
     EXPECT_EQ(g.rgb[static_cast<size_t>(10 * 320 + 318)], 0x000000u);  // the tip
     EXPECT_EQ(g.rgb[static_cast<size_t>(13 * 320 + 319)], 0xFFFFFFu);  // inside the arrow
     pc::detail::Frame hidden = frame(320, 200, 0x0000AA);
-    pc::browser::draw_pointer(hidden, {false, false, 10, 10});
+    pc::detail::draw_pointer(hidden, {false, false, 10, 10});
     EXPECT_EQ(hidden.rgb, frame(320, 200, 0x0000AA).rgb);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pc/harness/record.h"
+#include "pc/backends/pointer.h"
 #include "pc/backends/window/sdl_frame.h"
 #include "pc/backends/window/sdl_keys.h"
 
@@ -90,7 +91,7 @@ TEST(Pointer, TextModeInvertsTheCellsColours) {
     f.rgb.assign(720 * 400, 0x0000AA);       // blue background
     f.rgb[16 * 720 + 9 * 3 + 1] = 0xFFFFFF;  // one bright white pixel in cell (3, 1)
     pc::detail::PointerView p{true, true, 9 * 3 + 4, 16 + 5};
-    sdl::draw_pointer(f, p);
+    pc::detail::draw_pointer(f, p);
     EXPECT_EQ(f.rgb[16 * 720 + 9 * 3], 0xAA5500u);      // blue (1) -> brown (6)
     EXPECT_EQ(f.rgb[16 * 720 + 9 * 3 + 1], 0x000000u);  // white (15) -> black (0)
     EXPECT_EQ(f.rgb[31 * 720 + 9 * 3 + 8], 0xAA5500u);  // the cell's last pixel
@@ -101,11 +102,11 @@ TEST(Pointer, TextModeInvertsTheCellsColours) {
 TEST(Pointer, GraphicsArrowIsClippedAndHiddenPointerDrawsNothing) {
     Frame f = pattern(320, 200);
     Frame before = f;
-    sdl::draw_pointer(f, {false, false, 10, 10});
+    pc::detail::draw_pointer(f, {false, false, 10, 10});
     EXPECT_EQ(f.rgb, before.rgb);
-    sdl::draw_pointer(f, {true, false, 318, 198});  // mostly off the screen: no overrun
+    pc::detail::draw_pointer(f, {true, false, 318, 198});  // mostly off the screen: no overrun
     EXPECT_EQ(f.rgb[198 * 320 + 318], 0x000000u);   // the tip is outline
-    sdl::draw_pointer(f, {true, false, 10, 10});
+    pc::detail::draw_pointer(f, {true, false, 10, 10});
     EXPECT_EQ(f.rgb[12 * 320 + 11], 0xFFFFFFu);                  // filled inside
     EXPECT_EQ(f.rgb[10 * 320 + 12], before.rgb[10 * 320 + 12]);  // right of the tip: untouched
 }

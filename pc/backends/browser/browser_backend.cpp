@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "pc/backends/pointer.h"
 #include "pc/backends/browser/browser.h"
 #include "pc/backends/browser/browser_frame.h"
 #include "pc/backends/browser/browser_host.h"
@@ -199,7 +200,7 @@ class BrowserBackend : public Backend {
     bool present(const PointerView& p) {
         render_frame(frame_, state_.blink_on);
         if (frame_.width <= 0 || frame_.height <= 0) return false;
-        browser::draw_pointer(frame_, p);
+        draw_pointer(frame_, p);
         if (frame_.width == shown_.width && frame_.height == shown_.height &&
             frame_.rgb == shown_.rgb && !first_)
             return false;

@@ -19,6 +19,7 @@
 
 #include "pc/internal.h"
 #include "pc/harness/record.h"
+#include "pc/backends/pointer.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
 #include "pc/backends/window/sdl_gamepad.h"
@@ -415,7 +416,7 @@ class SdlBackend : public Backend {
     bool present(const PointerView& p) {
         render_frame(frame_, state_.blink_on);
         if (frame_.width <= 0 || frame_.height <= 0) return false;
-        sdl::draw_pointer(frame_, p);
+        draw_pointer(frame_, p);
         const bool shown = presenter_->show(frame_, state_.window_changed);
         state_.window_changed = false;
         return shown;

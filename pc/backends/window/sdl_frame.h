@@ -29,9 +29,6 @@ detail::Frame upscale(const detail::Frame& in, int k);
 // Integer upscale, then bilinear resampling to out_w x out_h.
 detail::Frame scale_sharp(const detail::Frame& in, int out_w, int out_h);
 
-// Draws the pointer as the mouse driver does: in text mode the cell under it
-// (9x16 pixels) with its colours inverted, in graphics a classic arrow.
-void draw_pointer(detail::Frame& frame, const detail::PointerView& pointer);
 
 // Writes the frame as an 8-bit RGB PNG; false on failure.
 bool write_png(const std::string& path, const detail::Frame& frame);
