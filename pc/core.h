@@ -135,6 +135,10 @@ struct Input {
     int pointer_x = 320;           // driver space 0..639 x 0..199 in both modes
     int pointer_y = 100;
     int host_buttons = 0;
+    // Host buttons pressed since the last position read: a click whose press
+    // and release both came in one pump (a busy page, a loaded machine)
+    // still reads as down once.
+    int host_pressed = 0;
     int script_buttons = 0;
     int visibility = -1;  // 0 = shown
     MouseRegisters last{};

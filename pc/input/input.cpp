@@ -241,7 +241,8 @@ MouseRegisters mouse(int function) {
             break;
     }
     MouseRegisters r;
-    r.buttons = (in.host_buttons | in.script_buttons) & 3;
+    r.buttons = (in.host_buttons | in.host_pressed | in.script_buttons) & 3;
+    in.host_pressed = 0;
     if (video().mode == Mode::text80x25) {
         r.x = std::min(in.pointer_x / 8 * 8, 632);
         r.y = std::min(in.pointer_y / 8 * 8, 192);
@@ -291,6 +292,7 @@ void host_mouse(double fx, double fy, int buttons) {
     Input& in = input();
     in.pointer_x = std::clamp(static_cast<int>(fx * 640.0), 0, 639);
     in.pointer_y = std::clamp(static_cast<int>(fy * 200.0), 0, 199);
+    in.host_pressed |= buttons & ~in.host_buttons & 3;
     in.host_buttons = buttons & 3;
 }
 

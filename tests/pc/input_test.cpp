@@ -178,6 +178,25 @@ TEST(Mouse, BothButtonsAndReleaseAll) {
         Given{"down left\ndown right\nwait 3\nup\n"});
 }
 
+// A host click whose press and release both arrive before the program reads
+// the mouse (one pump of a busy window or page) still reads as down once.
+TEST(Mouse, AHostClickBetweenTwoReadsReadsAsDownOnce) {
+    run_program([] {
+        pc::mouse(0);
+        EXPECT_EQ(pc::mouse(3).buttons, 0);
+        pc::detail::host_mouse(0.5, 0.5, 1);
+        pc::detail::host_mouse(0.5, 0.5, 0);
+        EXPECT_EQ(pc::mouse(3).buttons, 1);
+        EXPECT_EQ(pc::mouse(3).buttons, 0);
+        // held: down for as long as it is held, and not after the release
+        pc::detail::host_mouse(0.5, 0.5, 2);
+        EXPECT_EQ(pc::mouse(3).buttons, 2);
+        EXPECT_EQ(pc::mouse(3).buttons, 2);
+        pc::detail::host_mouse(0.5, 0.5, 0);
+        EXPECT_EQ(pc::mouse(3).buttons, 0);
+    });
+}
+
 TEST(Mouse, NoMouseReadsButtonsZero) {
     pc::MouseRegisters r{9, 9, 9};
     run_program(
