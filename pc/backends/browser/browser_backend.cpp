@@ -12,11 +12,12 @@
 #include <cmath>
 #include <map>
 
-#include "pc/backends/pointer.h"
 #include "pc/backends/browser/browser.h"
 #include "pc/backends/browser/browser_frame.h"
 #include "pc/backends/browser/browser_host.h"
 #include "pc/backends/browser/browser_keys.h"
+#include "pc/backends/frame_schedule.h"
+#include "pc/backends/pointer.h"
 #include "pc/core.h"
 #include "pc/speaker/audio_timing.h"
 
@@ -24,29 +25,17 @@ namespace pc::detail {
 
 namespace {
 
-// VGA blinks text every 16 frames of its 70 Hz refresh.
-constexpr double blink_half_period_ms = 16 * 1000.0 / 70;
-constexpr double frame_interval_ms = 1000.0 / 60;
+constexpr double blink_half_period_ms = FrameSchedule::blink_half_period_ms;
 constexpr const char* canvas_target = "#screen";
 // A program that runs without waiting (a loop reading a held button) still
 // hands the browser its turn this often, so input keeps arriving.
 constexpr double longest_run_ms = 10;
 
 struct PageState {
-    bool dirty = true;  // something may have changed that is not on the canvas yet
-    double last_present_ms = -1e9;
-    std::uint64_t generation = 0;
-    bool blink_on = true;
-    PointerView pointer;
-    std::uint64_t steady_generation = ~0ull;  // a screen found to have nothing blinking
-    bool content_due = false;
+    FrameSchedule frames;
     int buttons = 0;         // mouse buttons held: bit 0 left, bit 1 right
     bool suspended = false;  // another program of the page runs (SHELL)
 };
-
-bool same_pointer(const PointerView& a, const PointerView& b) {
-    return a.visible == b.visible && a.text_mode == b.text_mode && a.x == b.x && a.y == b.y;
-}
 
 // emscripten starts a program with a umask of 0777, so a file created with
 // the usual mode would have no permissions at all: give it a POSIX
@@ -65,7 +54,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*);
 class BrowserBackend : public Backend {
   public:
     explicit BrowserBackend(const std::string& title) {
-        state_.generation = screen_generation() - 1;  // so the first pump presents
+        state_.frames.generation = screen_generation() - 1;  // so the first pump presents
         browser::host_title(title.c_str());
         emscripten_set_keydown_callback(canvas_target, nullptr, true, on_key);
         emscripten_set_keyup_callback(canvas_target, nullptr, true, on_key);
@@ -101,7 +90,9 @@ class BrowserBackend : public Backend {
         double wait = max_ms;
         // the next frame held back, and the next blink phase of a text screen
         // that has something blinking
-        if (state_.dirty) wait = std::min(wait, state_.last_present_ms + frame_interval_ms - now);
+        if (state_.frames.dirty)
+            wait = std::min(wait,
+                            state_.frames.last_present_ms + state_.frames.frame_interval_ms - now);
         if (video_blinks())
             wait =
                 std::min(wait, blink_half_period_ms - std::fmod(now, blink_half_period_ms) + 0.5);
@@ -143,8 +134,7 @@ class BrowserBackend : public Backend {
             release_keys();
             browser::host_frequency(0, 0);
         } else {
-            state_.dirty = true;  // the other program drew on the canvas
-            state_.generation = screen_generation() - 1;
+            state_.frames.redraw(screen_generation());  // the other program drew on the canvas
         }
     }
 
@@ -168,37 +158,20 @@ class BrowserBackend : public Backend {
   private:
     // A text screen whose blinking characters are visible in one phase only.
     bool video_blinks() const {
-        return state_.pointer.text_mode && state_.generation != state_.steady_generation;
+        return state_.frames.pointer.text_mode &&
+               state_.frames.generation != state_.frames.steady_generation;
     }
 
     void present_if_changed() {
         const double now = now_ms();
         const PointerView p = pointer_view();
-        const bool blink =
-            !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
         const std::uint64_t g = screen_generation();
-        const bool content = g != state_.generation || !same_pointer(p, state_.pointer);
-        // a screen with nothing blinking looks the same in both phases: once
-        // seen, its phase changes need no new frame
-        const bool blink_matters = blink != state_.blink_on && g != state_.steady_generation;
-        if (content) state_.content_due = true;
-        if (content || blink_matters) {
-            state_.generation = g;
-            state_.pointer = p;
-            state_.dirty = true;
-        }
-        state_.blink_on = blink;
-        if (!state_.dirty || now - state_.last_present_ms < frame_interval_ms) return;
-        const bool changed = present(p);
-        if (!state_.content_due && !changed) state_.steady_generation = g;
-        state_.content_due = false;
-        state_.dirty = false;
-        state_.last_present_ms = now;
+        if (state_.frames.due(now, g, p)) state_.frames.presented(now, g, present(p));
     }
 
     // Shows the screen; false when the frame was the one already shown.
     bool present(const PointerView& p) {
-        render_frame(frame_, state_.blink_on);
+        render_frame(frame_, state_.frames.blink_on);
         if (frame_.width <= 0 || frame_.height <= 0) return false;
         draw_pointer(frame_, p);
         if (frame_.width == shown_.width && frame_.height == shown_.height &&

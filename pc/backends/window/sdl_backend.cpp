@@ -17,8 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "pc/internal.h"
-#include "pc/harness/record.h"
+#include "pc/backends/frame_schedule.h"
 #include "pc/backends/pointer.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
@@ -26,13 +25,14 @@
 #include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/sdl_keys.h"
 #include "pc/backends/window/sdl_present.h"
+#include "pc/harness/record.h"
+#include "pc/internal.h"
 
 namespace pc::detail {
 
 namespace {
 
-// VGA blinks text every 16 frames of its 70 Hz refresh.
-constexpr double blink_half_period_ms = 16 * 1000.0 / 70;
+constexpr double blink_half_period_ms = FrameSchedule::blink_half_period_ms;
 constexpr int default_scale = 3;
 constexpr double pump_interval_ms = 1;
 constexpr int text_cell_width = 9, text_cell_height = 16;
@@ -40,24 +40,13 @@ constexpr int text_driver_step = 8;
 
 struct WindowState {
     bool fullscreen = false;
-    bool dirty = true;           // something may have changed that is not on the screen yet
+    FrameSchedule frames;
     bool window_changed = true;  // the window needs drawing even if the frame is the same
-    double last_present_ms = -1e9;
-    double frame_interval_ms = 1000.0 / 60;
-    std::uint64_t generation = 0;
-    bool blink_on = true;
-    PointerView pointer;
-    int buttons = 0;  // host mouse buttons held: bit 0 left, bit 1 right
+    int buttons = 0;             // host mouse buttons held: bit 0 left, bit 1 right
     double last_pump_ms = -1e9;
     bool closing = false;
-    bool content_due = false;                 // the frame due has new content, not just a new phase
-    std::uint64_t steady_generation = ~0ull;  // a screen found to have nothing blinking
     bool event_seen = false;  // idle() woke for an event: the next pump takes it at once
 };
-
-bool same_pointer(const PointerView& a, const PointerView& b) {
-    return a.visible == b.visible && a.text_mode == b.text_mode && a.x == b.x && a.y == b.y;
-}
 
 class SdlBackend : public Backend {
   public:
@@ -67,10 +56,10 @@ class SdlBackend : public Backend {
           presenter_(std::move(drawing.presenter)),
           audio_(volume) {
         state_.fullscreen = fullscreen;
-        state_.generation = screen_generation() - 1;  // so the first pump presents
+        state_.frames.generation = screen_generation() - 1;  // so the first pump presents
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
-            state_.frame_interval_ms = 1000.0 / mode.refresh_rate;
+            state_.frames.frame_interval_ms = 1000.0 / mode.refresh_rate;
         shot_dir_ = std::filesystem::current_path().string();
         if (const char* path = std::getenv("QP6_RECORD"); path && *path) {
             if (!recorder_.open(path, now_ms()))
@@ -81,8 +70,8 @@ class SdlBackend : public Backend {
         // the display-less drivers have no events to wait for: SDL would
         // poll them every millisecond, a plain sleep does the same
         const char* driver = SDL_GetCurrentVideoDriver();
-        sleep_for_events_ = driver && (std::string(driver) == "dummy" ||
-                                       std::string(driver) == "offscreen");
+        sleep_for_events_ =
+            driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen");
     }
 
     ~SdlBackend() override {
@@ -146,9 +135,11 @@ class SdlBackend : public Backend {
     // refresh, or the next blink phase of a screen with something blinking.
     double next_due_ms(double now) const {
         double due = HUGE_VAL;
-        if (state_.dirty) due = state_.last_present_ms + state_.frame_interval_ms;
-        if (pointer_view().text_mode && screen_generation() != state_.steady_generation)
-            due = std::min(due, (std::floor(now / blink_half_period_ms) + 1) * blink_half_period_ms);
+        if (state_.frames.dirty)
+            due = state_.frames.last_present_ms + state_.frames.frame_interval_ms;
+        if (pointer_view().text_mode && screen_generation() != state_.frames.steady_generation)
+            due =
+                std::min(due, (std::floor(now / blink_half_period_ms) + 1) * blink_half_period_ms);
         return due;
     }
 
@@ -162,12 +153,12 @@ class SdlBackend : public Backend {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_window();
                 // Key releases go to the window that has the focus now.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys();
-                state_.dirty = state_.window_changed = true;  // resized, exposed, ...
+                state_.frames.dirty = state_.window_changed = true;  // resized, exposed, ...
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 presenter_->invalidate();
-                state_.dirty = state_.window_changed = true;
+                state_.frames.dirty = state_.window_changed = true;
                 break;
             case SDL_KEYDOWN:
                 key_down(e.key);
@@ -364,12 +355,12 @@ class SdlBackend : public Backend {
     void toggle_fullscreen() {
         state_.fullscreen = !state_.fullscreen;
         SDL_SetWindowFullscreen(window_, state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        state_.dirty = state_.window_changed = true;
+        state_.frames.dirty = state_.window_changed = true;
     }
 
     void screenshot() {
         Frame f;
-        render_frame(f, state_.blink_on);
+        render_frame(f, state_.frames.blink_on);
         Frame shot = sdl::scale_sharp(f, sdl::screenshot_width, sdl::screenshot_height);
         char stamp[32];
         std::time_t t = std::time(nullptr);
@@ -386,35 +377,16 @@ class SdlBackend : public Backend {
     }
 
     void present_if_changed() {
-        double now = now_ms();
-        PointerView p = pointer_view();
-        bool blink =
-            !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
-        std::uint64_t g = screen_generation();
-        bool content = g != state_.generation || !same_pointer(p, state_.pointer);
-        // a screen with nothing blinking looks the same in both phases: once
-        // seen, its phase changes need no new frame
-        bool blink_matters = blink != state_.blink_on && g != state_.steady_generation;
-        if (content) state_.content_due = true;
-        if (content || blink_matters) {
-            state_.generation = g;
-            state_.pointer = p;
-            state_.dirty = true;
-        }
-        state_.blink_on = blink;
-        // at most one frame per display refresh
-        if (!state_.dirty || now - state_.last_present_ms < state_.frame_interval_ms) return;
-        bool changed = present(p);
-        if (!state_.content_due && !changed) state_.steady_generation = g;
-        state_.content_due = false;
-        state_.dirty = false;
-        state_.last_present_ms = now;
+        const double now = now_ms();
+        const PointerView p = pointer_view();
+        const std::uint64_t g = screen_generation();
+        if (state_.frames.due(now, g, p)) state_.frames.presented(now, g, present(p));
     }
 
     // Shows the screen; false when the frame was the same as the one shown
     // (a blink phase with nothing blinking: nothing is uploaded or drawn).
     bool present(const PointerView& p) {
-        render_frame(frame_, state_.blink_on);
+        render_frame(frame_, state_.frames.blink_on);
         if (frame_.width <= 0 || frame_.height <= 0) return false;
         draw_pointer(frame_, p);
         const bool shown = presenter_->show(frame_, state_.window_changed);

@@ -1,0 +1,37 @@
+// The frame schedule shared by the window and the page.
+#include "pc/backends/frame_schedule.h"
+
+#include <cmath>
+
+namespace pc::detail {
+
+static bool same_pointer(const PointerView& a, const PointerView& b) {
+    return a.visible == b.visible && a.text_mode == b.text_mode && a.x == b.x && a.y == b.y;
+}
+
+bool FrameSchedule::due(double now, std::uint64_t g, const PointerView& p) {
+    const bool blink =
+        !p.text_mode || std::fmod(now, 2 * blink_half_period_ms) < blink_half_period_ms;
+    const bool content = g != generation || !same_pointer(p, pointer);
+    // a screen with nothing blinking looks the same in both phases: once
+    // seen, its phase changes need no new frame
+    const bool blink_matters = blink != blink_on && g != steady_generation;
+    if (content) content_due = true;
+    if (content || blink_matters) {
+        generation = g;
+        pointer = p;
+        dirty = true;
+    }
+    blink_on = blink;
+    // at most one frame per display refresh
+    return dirty && now - last_present_ms >= frame_interval_ms;
+}
+
+void FrameSchedule::presented(double now, std::uint64_t g, bool changed) {
+    if (!content_due && !changed) steady_generation = g;
+    content_due = false;
+    dirty = false;
+    last_present_ms = now;
+}
+
+}  // namespace pc::detail
