@@ -84,10 +84,9 @@ void BM_HeadlessPolls(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessPolls)->Unit(benchmark::kMillisecond);
 
-// One step delay of the window backend's clock (no window: the same wait
-// without host events). Reports the mean error and the jitter.
-void BM_StepDelayRealTime(benchmark::State& state) {
-    pc::core::machine().options.headless = false;  // the real clock
+// Times one step delay per iteration; reports the mean error against the
+// setting and the jitter.
+void time_step_delays(benchmark::State& state) {
     const double want = pc::step_delay_ms();
     std::vector<double> took;
     for (auto _ : state) {
@@ -103,6 +102,13 @@ void BM_StepDelayRealTime(benchmark::State& state) {
     for (double t : took) var += (t - mean) * (t - mean);
     state.counters["mean_error_pct"] = 100.0 * (mean - want) / want;
     state.counters["jitter_ms"] = std::sqrt(var / static_cast<double>(took.size()));
+}
+
+// One step delay of the window backend's clock (no window: the same wait
+// without host events). Reports the mean error and the jitter.
+void BM_StepDelayRealTime(benchmark::State& state) {
+    pc::core::machine().options.headless = false;  // the real clock
+    time_step_delays(state);
 }
 BENCHMARK(BM_StepDelayRealTime)->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -122,23 +128,9 @@ void BM_StepDelayWindow(benchmark::State& state) {
     m.running = true;
     // the window's first frames (mapping it, the first present) come first
     for (int i = 0; i < 3; ++i) pc::count_loop(20 * pc::clock_reads_per_tick());
-    const double want = pc::step_delay_ms();
-    std::vector<double> took;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        pc::count_loop(20 * pc::clock_reads_per_tick());
-        took.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
-    }
+    time_step_delays(state);
     m.running = false;
     m.backend.reset();
-    double mean = 0, var = 0;
-    for (double t : took) mean += t;
-    mean /= static_cast<double>(took.size());
-    for (double t : took) var += (t - mean) * (t - mean);
-    state.counters["mean_error_pct"] = 100.0 * (mean - want) / want;
-    state.counters["jitter_ms"] = std::sqrt(var / static_cast<double>(took.size()));
 }
 BENCHMARK(BM_StepDelayWindow)->Iterations(30)->Unit(benchmark::kMillisecond);
 
