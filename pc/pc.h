@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -82,6 +83,21 @@ using ProgramMain = std::function<void()>;
 // program and returns its exit status. Catches end_program; writes the
 // "final" snapshot in headless runs.
 int run(int argc, char** argv, const std::string& program_name, ProgramMain program);
+
+// A program's own command line, for the usage that --help, -h and "/?"
+// print on stdout (with every option and setting of the platform) instead
+// of starting the program.
+struct Usage {
+    // The forms of the program's arguments, each with what it does; an empty
+    // form is the program started without any.
+    std::vector<std::pair<std::string, std::string>> forms;
+    // Command tails (leading blanks dropped) that the program answers with
+    // a help text of its own: it runs without a window, its screen is
+    // printed above the usage, and it ends as it would.
+    std::vector<std::string> own_help;
+};
+int run(int argc, char** argv, const std::string& program_name, const Usage& usage,
+        ProgramMain program);
 
 // The command tail as MS-DOS passes it (unchanged: leading blank, case kept).
 const std::string& command_tail();

@@ -22,5 +22,10 @@
 #include "pc/pc.h"
 
 int main(int argc, char** argv) {
-    return pc::run(argc, argv, "QUILPAP6", [] { qp6::run_quilpap6(); });
+    const pc::Usage usage{
+        {{"", "start at the main menu"},
+         {"/USERLEVEL FILE.LEV", "play that level at once (the name as typed, with .LEV)"},
+         {"/?", "the game's own help text (also -? and ?)"}},
+        {"/?", "-?", "?"}};
+    return pc::run(argc, argv, "QUILPAP6", usage, [] { qp6::run_quilpap6(); });
 }
