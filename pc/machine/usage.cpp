@@ -3,6 +3,7 @@
 #include "pc/machine/usage.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "pc/machine/options.h"
 #include "pc/machine/settings.h"
@@ -115,7 +116,9 @@ std::string man_entries() {
         } else {
             head = "*" + scd_escaped(s.env) + "=*_" + scd_escaped(s.placeholder) + "_";
         }
-        out += head + "\n\t" + scd_escaped(meaning(s)) + ".";
+        std::string what = meaning(s);
+        what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+        out += head + "\n\t" + scd_escaped(what) + ".";
         if (s.key)
             out += " Settings key *" + scd_escaped(s.key) + "*, environment *" +
                    scd_escaped(s.env) + "*.";
