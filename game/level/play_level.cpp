@@ -5,7 +5,7 @@
 
 #include "game/level/level.h"
 #include "game/level/level_play.h"
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/game_state.h"
 #include "game/shell/music.h"
 #include "pc/pc.h"

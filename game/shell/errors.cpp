@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/game_state.h"
 #include "game/shell/shell.h"
 #include "pc/pc.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/map/map.h"
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/game_state.h"
 #include "game/shell/music.h"
 #include "game/shell/shell.h"

@@ -1,7 +1,7 @@
 // The instructions, information and credits pages of the colour text mode.
 #include <string>
 
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/page_texts.h"
 #include "game/shell/shell_internal.h"
 #include "pc/pc.h"

@@ -2,7 +2,7 @@
 // and the restart entry: everything from the start of QUILPAP6 to the menu.
 #include "common/level_file.h"
 #include "common/picture.h"
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/game_state.h"
 #include "game/shell/music.h"
 #include "game/shell/shell.h"
@@ -69,7 +69,7 @@ void program_entry() {
     music_suspend();
 
     calibrate_delay();  // 3
-    // 4: the button table is the platform helpers' fixed table of six.
+    // 4: the button table is the screen helpers' fixed table of six.
 
     game.reveal_disappearing = 0;  // 5
     game.cheat_mode = 0;

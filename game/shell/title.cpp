@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 

@@ -15,7 +15,7 @@
 
 #include "game/level/level.h"
 #include "game/map/map.h"
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/game_state.h"
 #include "game/shell/music.h"
 #include "game/shell/shell.h"
