@@ -2,7 +2,7 @@
 // pixel position, speaker tones, step delays, random numbers and error 6.
 #include "game/level/level_play.h"
 #include "game/screen/screen.h"
-#include "game/shell/game_state.h"
+#include "game/session/game_state.h"
 #include "pc/pc.h"
 
 namespace qp6 {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/screen/screen.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "game/shell/shell.h"
-#include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
 namespace qp6 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/screen/screen.h"
-#include "game/shell/game_state.h"
+#include "game/session/game_state.h"
 #include "game/shell/shell.h"
 #include "pc/pc.h"
 

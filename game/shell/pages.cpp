@@ -3,7 +3,7 @@
 
 #include "game/screen/screen.h"
 #include "game/shell/page_texts.h"
-#include "game/shell/shell_internal.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 namespace qp6 {

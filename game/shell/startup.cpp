@@ -3,10 +3,10 @@
 #include "common/level_file.h"
 #include "common/picture.h"
 #include "game/screen/screen.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "game/shell/shell.h"
-#include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
 namespace qp6 {
@@ -160,19 +160,6 @@ void run_setup() {
     pc::shell("SETUP");
     read_configuration();
     pc::cls();
-}
-
-void restart_game() {
-    pc::screen(pc::Mode::text80x25);
-    pc::cls();
-    music_suspend();
-    game.restart_flag = 1;
-    throw RestartEntry{};
-}
-
-void go_to_restart_entry() {
-    game.restart_flag = 1;
-    throw RestartEntry{};
 }
 
 void go_to_main_menu() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/screen/screen.h"
-#include "game/shell/shell_internal.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 namespace qp6 {
