@@ -102,6 +102,11 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
 // The command tail as MS-DOS passes it (unchanged: leading blank, case kept).
 const std::string& command_tail();
 
+// A yes-or-no setting that a program follows itself (a row of the settings
+// table whose value is a flag): its value for this run, from the settings
+// file, the environment or an option. False for a key that is no flag.
+bool flag_setting(const std::string& key);
+
 // Directory of the running executable's own shipped data: where shipped files
 // are looked for after the current directory (see open_shipped).
 const std::string& data_directory();

@@ -211,6 +211,17 @@ std::string option_text(const Setting& s) {
 
 }  // namespace pc::settings
 
+namespace pc {
+
+bool flag_setting(const std::string& key) {
+    const settings::Setting* s = settings::by_key(key);
+    if (!s || s->words) return false;
+    const auto* flag = std::get_if<bool core::Options::*>(&s->field);
+    return flag && core::machine().options.**flag;
+}
+
+}  // namespace pc
+
 namespace pc::core {
 
 Options::Options() {

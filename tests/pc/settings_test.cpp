@@ -10,6 +10,7 @@
 #include "pc/machine/options.h"
 #include "pc/machine/settings.h"
 #include "pc/machine/usage.h"
+#include "tests/pc/pc_fixture.h"
 #include "tests/support/harness_run.h"
 
 namespace {
@@ -77,6 +78,26 @@ TEST(SettingsTable, EveryRowReadsItsDefaultAndItsNamesFindIt) {
                                  std::string("\n") + s.key + " = " + s.value + "\n") !=
                              std::string::npos;
         EXPECT_EQ(written, s.in_file);
+    }
+}
+
+TEST(SettingsTable, AProgramReadsAFlagByItsKey) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* key;
+        bool seen;
+    } cases[] = {
+        {{}, "hold_last_screen", true},  // the default
+        {{{"QP6_HOLD_LAST_SCREEN", "off"}}, "hold_last_screen", false},
+        {{{"QP6_NO_MOUSE", "yes"}}, "no_mouse", true},
+        {{}, "display", false},  // a choice of two words is no flag
+        {{}, "no_such_key", false},
+    };
+    for (const Case& c : cases) {
+        bool seen = !c.seen;
+        pctest::run_program([&] { seen = pc::flag_setting(c.key); }, pctest::Given{"", c.env});
+        EXPECT_EQ(seen, c.seen) << c.key;
+        for (const auto& kv : c.env) unsetenv(kv.first.c_str());
     }
 }
 
