@@ -100,16 +100,15 @@ TEST(TileplanUndo, EachActionIsOneStepUndoneAndRedoneOnFileAndScreen) {
         {"C", es::at_cell(5, 1) + press("C"), changed({{5, 'G'}})},
         {"V", es::at_cell(6, 1) + press("V"), changed({{6, 'b'}})},
         // A key that changes no cell is no step: undo takes back the click.
-        {"a click, then 7 over the exit", es::at_cell(8, 1) + es::click() + es::at_cell(7, 1) +
-                                               press("7"),
-         changed({{8, '#'}})},
+        {"a click, then 7 over the exit",
+         es::at_cell(8, 1) + es::click() + es::at_cell(7, 1) + press("7"), changed({{8, '#'}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HarnessResult r = run_on(start_row, snap("before") + c.action + snap("done") +
-                                                save_as("DONE") + undo + snap("undone") +
-                                                save_as("UNDONE") + redo + snap("redone") +
-                                                save_as("REDONE"));
+        HarnessResult r =
+            run_on(start_row, snap("before") + c.action + snap("done") + save_as("DONE") + undo +
+                                  snap("undone") + save_as("UNDONE") + redo + snap("redone") +
+                                  save_as("REDONE"));
         ASSERT_EQ(r.exit_status, 0) << r.stdout_text << r.stderr_text;
         EXPECT_EQ(first_row(r, "DONE.LEV"), c.after);
         EXPECT_EQ(first_row(r, "UNDONE.LEV"), row);
@@ -127,9 +126,9 @@ TEST(TileplanUndo, AHundredStepsGoBackToTheLoadedLevelAndNoFurther) {
         for (int c = 2; c <= 19 && n < 100; ++c, ++n) clicks += es::at_cell(c, r) + es::click(10);
     std::string undos;
     for (int i = 0; i < 101; ++i) undos += es::key("Ctrl+Z");
-    HarnessResult r = run_on(start_row, snap("before") + clicks + save_as("ALL") + undos +
-                                            "wait 200\n" + snap("undone") + save_as("BACK") +
-                                            redo + save_as("ONE"));
+    HarnessResult r =
+        run_on(start_row, snap("before") + clicks + save_as("ALL") + undos + "wait 200\n" +
+                              snap("undone") + save_as("BACK") + redo + save_as("ONE"));
     ASSERT_EQ(r.exit_status, 0) << r.stdout_text << r.stderr_text;
     const std::string all = r.file("ALL.LEV");
     EXPECT_EQ(r.file("BACK.LEV"), level_file(start_row));

@@ -43,8 +43,8 @@ TEST_F(PictureChanged, EveryChangeSetsItAndASaveClearsIt) {
         {"a swap that meets no pixel", keys({"n", "5", "Enter", "7", "Enter"}), false},
         {"space, then a save", keys({"Space", "s", "X", "Enter"}), false},
         {"space, a save, an undo", keys({"Space", "s", "X", "Enter", "Ctrl+Z"}), true},
-        {"space, an undo, a save, a redo",
-         keys({"Space", "Ctrl+Z", "s", "X", "Enter", "Ctrl+Y"}), true},
+        {"space, an undo, a save, a redo", keys({"Space", "Ctrl+Z", "s", "X", "Enter", "Ctrl+Y"}),
+         true},
         {"an undo with nothing to undo", keys({"Ctrl+Z", "Ctrl+Y"}), false},
     };
     for (const Case& c : cases) {
