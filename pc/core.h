@@ -153,7 +153,7 @@ void update_typematic();
 // "" for an unknown name.
 std::string key_of_name(const std::string& name);
 
-// Closing and the end of a run (last_screen.cpp).
+// Closing and the end of a run (see closing.cpp).
 // The program ends at its next call, whatever it guards (a script's `quit`,
 // a second close).
 void force_quit();

@@ -18,7 +18,7 @@
 // (pc::open_shipped), so a copied game directory reads its own files and the
 // installed game runs from anywhere. QUILPAP6.CFG and the user levels belong
 // to the player and are only ever looked for in the current directory.
-#include "game/shell/shell_internal.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 int main(int argc, char** argv) {
