@@ -264,6 +264,15 @@ bool write_file(int file_number, const std::string& text, bool newline = true);
 // old one, so a failure leaves the old file as it was. Raises the error and
 // returns false on failure.
 bool write_file_atomic(const std::string& name, const std::vector<std::string>& lines);
+// The save of the user's work: `write` writes the file named by the typed
+// name with the extension (a typed name that names_no_file is error 64,
+// before anything is written). Returns 0, or the number of the error that
+// failed the write (one of file_write_error's), which goes to the caller
+// instead of the handler: the program tells the user and goes on with the
+// work kept. Any other error goes to the handler as from every call.
+using FileWriter = std::function<void(const std::string& file_name)>;
+int save_file(const std::string& typed_name, const std::string& extension,
+              const FileWriter& write);
 
 // ---------------------------------------------------------------- MS-DOS --
 
