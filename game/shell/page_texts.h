@@ -106,10 +106,10 @@ inline const std::vector<Paragraph> instructions_3 = {
 // Information, page 1 (after the heading).
 inline const std::vector<Paragraph> information_1 = {
     {
-        "The Quill Papers 6 may be copied and given away freely, as long as all of its",
-        "files are passed on together and none of them is changed. It may not be sold",
-        "or included with anything that is sold without our written permission. Disk",
-        "magazines and libraries are welcome to ask us.",
+        "The Quill Papers 6 is free software: you may copy it, give it away, change it",
+        "and pass on your changes under the terms of the GNU General Public License,",
+        "version 2 or (at your option) any later version. It comes with no warranty;",
+        "the licence is the file COPYING that comes with the game's sources.",
     },
     {
         "A level editor, TILEPLAN, and a sprite editor, PIXSHOP, come with the game.",
