@@ -2,8 +2,12 @@
 // the qp6 executable's exit status and messages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,31 @@ TEST(ShippedData, MapHasOneStartAndEveryEntranceOnce) {
     EXPECT_EQ(count['!'], 1);
     for (char c = 'A'; c <= 'L'; ++c) EXPECT_EQ(count[c], 1) << c;
     for (char c = 'M'; c <= 'O'; ++c) EXPECT_EQ(count[c], 0) << c;
+}
+
+// The game directory is what a player gets, and PIXSHOP's and TILEPLAN's
+// choosers list it: the programs and the shipped files, and beside them at
+// most the files a player makes there (levels, pictures, screenshots, a kept
+// game), never a folder or a file of the build.
+TEST(ShippedData, GameDirectoryHoldsOnlyTheGamesFiles) {
+    std::set<std::string> expected;
+    std::stringstream list(QP6_TEST_GAME_FILES);
+    for (std::string name; std::getline(list, name, ',');) expected.insert(name);
+    ASSERT_TRUE(expected.count("quilpap6") && expected.count("sprites.qp6"));
+    auto players = [](std::string name) {
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char* ending : {".LEV", ".PIC", ".PNG", ".SAV"})
+            if (name.size() > 4 && name.ends_with(ending)) return true;
+        return false;
+    };
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(game_dir)) {
+        const std::string name = entry.path().filename().string();
+        found.insert(name);
+        if (expected.count(name)) continue;
+        EXPECT_TRUE(entry.is_regular_file() && players(name)) << "not a file of the game: " << name;
+    }
+    for (const std::string& name : expected) EXPECT_TRUE(found.count(name)) << "missing: " << name;
 }
 
 class Qp6Executable : public qp6test::InScratchDir {};
