@@ -1,12 +1,14 @@
 // The page around the programs: it starts QUILPAP6, TILEPLAN or PIXSHOP (each
 // a WebAssembly module on the emulated PC), shows their screen on the canvas,
 // plays the speaker through Web Audio, keeps the player's directory in the
-// browser's storage (IndexedDB) and runs SETUP for the game's SHELL.
+// browser's storage (files.js, shown by panel.js) and runs SETUP for the
+// game's SHELL.
 //
 // With ?script=URL the page runs the program as the headless harness does:
 // on the virtual clock, with the trace and the snapshots left in
 // window.qp6.harness for a test (see tests/web).
-'use strict';
+import { createStore } from './files.js';
+import { createPanel } from './panel.js';
 
 (function () {
   const params = new URLSearchParams(location.search);
@@ -182,106 +184,38 @@
     shipped = Object.fromEntries(files);
   }
 
-  function syncfs(mod, populate) {
-    // one copy at a time per module
-    mod.qp6syncing = (mod.qp6syncing || Promise.resolve()).then(() => new Promise((resolve) => {
-      mod.FS.syncfs(populate, (err) => {
-        if (err) console.warn('storage: ' + err);
-        resolve();
-      });
-    }));
-    return mod.qp6syncing;
-  }
-
-  // Files written, renamed or removed in the player's directory make it
-  // dirty; the program's next call copies it into IndexedDB (see the
-  // backend's pump).
-  function watchStore(mod) {
-    const FS = mod.FS;
-    const inStore = (p) => typeof p === 'string' && (p === STORE || p.startsWith(STORE + '/'));
-    const close = FS.close, rename = FS.rename, unlink = FS.unlink;
-    FS.close = function (stream) {
-      if (stream && inStore(stream.path) && (stream.flags & 3) !== 0) mod.qp6dirty = true;
-      return close.apply(this, arguments);
-    };
-    FS.rename = function (from, to) {
-      if (inStore(FS.lookupPath(from, { parent: false }).path) || inStore(to)) mod.qp6dirty = true;
-      return rename.apply(this, arguments);
-    };
-    FS.unlink = function (path) {
-      if (inStore(FS.lookupPath(path, { parent: false }).path)) mod.qp6dirty = true;
-      return unlink.apply(this, arguments);
-    };
-  }
+  // The player's directory, shared with the page's other tabs (files.js),
+  // and the panel that shows it (panel.js).
+  const store = createStore(STORE, (names, from) => {
+    panel.render();
+    if (from && names.length)
+      statusLine.textContent = names.join(', ') + (names.length > 1 ? ' were' : ' was') +
+        ' changed in another tab (' + (PROGRAMS[from] || from) + '); this tab has the new ' +
+        (names.length > 1 ? 'files' : 'file') + ' too';
+  });
+  const panel = createPanel(store, null);
+  qp6.store = store;
+  qp6.download = panel.download;
 
   async function sync(mod) {
-    mod.qp6dirty = false;
-    await syncfs(mod, false);
-    listFiles();
-  }
-
-  function storeFiles(mod) {
     try {
-      return mod.FS.readdir(STORE).filter((n) => n[0] !== '.' &&
-        mod.FS.isFile(mod.FS.stat(STORE + '/' + n).mode)).sort();
+      await store.sync(mod);
     } catch (e) {
-      return [];
+      console.warn('storage: ' + e);
+      statusLine.textContent = 'Your files could not be saved in this browser: ' + e.message;
     }
   }
 
-  function currentModule() {
-    return top() || qp6.lastModule;
+  // A program with unsaved work (it guards it, as TILEPLAN guards its level)
+  // makes closing or reloading the tab ask first.
+  function unsavedWork() {
+    return qp6.running.some((m) => m._qp6_unsaved_work && m._qp6_unsaved_work());
   }
-
-  function listFiles() {
-    const mod = currentModule();
-    const list = document.getElementById('file-list');
-    if (!mod || !mod.qp6store) return;
-    list.textContent = '';
-    for (const name of storeFiles(mod)) {
-      const li = document.createElement('li');
-      const a = document.createElement('a');
-      a.href = '#';
-      a.textContent = name;
-      a.dataset.file = name;
-      a.addEventListener('click', (e) => { e.preventDefault(); download(name); });
-      li.appendChild(a);
-      list.appendChild(li);
-    }
-  }
-
-  function download(name) {
-    const mod = currentModule();
-    const bytes = mod.FS.readFile(STORE + '/' + name);
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-  }
-  qp6.download = download;
-
-  document.getElementById('upload').addEventListener('change', async (e) => {
-    const mod = currentModule();
-    if (!mod || !mod.qp6store) return;
-    for (const file of e.target.files) {
-      if (!/\.(lev|pic)$/i.test(file.name)) {
-        statusLine.textContent = file.name + ': only .LEV and .PIC files belong here';
-        continue;
-      }
-      // one name per file whatever its case, as DOS sees it
-      const name = file.name.toUpperCase();
-      for (const old of storeFiles(mod))
-        if (old.toUpperCase() === name) mod.FS.unlink(STORE + '/' + old);
-      mod.FS.writeFile(STORE + '/' + name, new Uint8Array(await file.arrayBuffer()));
-      statusLine.textContent = name + ' uploaded';
-    }
-    e.target.value = '';
-    await sync(mod);
-    canvas.focus();
+  qp6.unsavedWork = unsavedWork;
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsavedWork()) return;
+    e.preventDefault();
+    e.returnValue = '';
   });
 
   // ----------------------------------------------------------- programs --
@@ -324,7 +258,7 @@
   //   the player's directory in IndexedDB.
   async function runProgram(name, args, harness) {
     const make = await factory(name);
-    const host = { present, frequency, storageDirty: (m) => !!m.qp6dirty, sync, shell, title,
+    const host = { present, frequency, storageDirty: (m) => store.dirty(m), sync, shell, title,
       message: (m, heading, text) => showMessage(heading + ': ' + text) };
     const mod = await make({
       canvas: canvas,
@@ -346,35 +280,21 @@
           return;
         }
         m.qp6store = true;
-        FS.mkdirTree(STORE);
-        FS.mount(FS.filesystems.IDBFS, {}, STORE);
-        m.addRunDependency('qp6-storage');
-        syncfs(m, true).then(() => {
-          // The first time, the directory gets the game's settings file and
-          // the example levels with their pictures, never over a file of
-          // the player's.
-          const have = new Set(storeFiles(m).map((n) => n.toUpperCase()));
-          if (!have.has('QUILPAP6.CFG')) {
-            for (const name of Object.keys(shipped))
-              if ((name === 'QUILPAP6.CFG' || /\.(LEV|PIC)$/.test(name)) && !have.has(name))
-                FS.writeFile(STORE + '/' + name, shipped[name]);
-            m.qp6dirty = true;
-          }
-          FS.chdir(STORE);
-          watchStore(m);
-          m.removeRunDependency('qp6-storage');
-        });
+        store.attach(m);
+        FS.chdir(STORE);
       }],
     });
     qp6.running.push(mod);
-    listFiles();
     try {
       return await callMain(mod, name, args);
     } finally {
       if (harness && harness.collect) harness.collect(mod);
       qp6.running.pop();
       qp6.lastModule = mod;
-      if (mod.qp6store && mod.qp6dirty) await sync(mod);
+      if (mod.qp6store) {
+        await sync(mod);
+        store.detach(mod);
+      }
     }
   }
 
@@ -421,9 +341,8 @@
       writeFiles(mod.FS, '/run', child);
       return 1;
     }
+    // what the other program saved is in this one's directory already
     await runProgram(name, words.slice(1), null);
-    await syncfs(mod, true);  // what the other program saved
-    listFiles();
     return 1;
   }
 
@@ -462,6 +381,7 @@
   function start(name) {
     qp6.program = name;
     qp6.state = 'running';
+    store.running(name);
     for (const b of buttons) b.classList.toggle('active', b.dataset.program === name);
     showMessage('');
     canvas.focus();
@@ -469,7 +389,6 @@
     qp6.ended = runProgram(name, [], null).then((status) => {
       qp6.state = 'ended';
       qp6.exitStatus = status;
-      listFiles();
       if (wanted) {
         start(wanted);
         return;
@@ -568,6 +487,9 @@
       await runHarness();
       return;
     }
+    await store.open(shipped, null);
+    panel.render();
+    panel.persistence();
     const first = params.get('program');
     start(first in PROGRAMS && first !== 'setup' ? first : 'quilpap6');
   }

@@ -269,6 +269,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_screen_text() {
     return text.c_str();
 }
 
+// Whether the program holds work it would ask about before closing (it
+// guards it with pc::set_close_guard): the page asks before the tab closes.
+extern "C" EMSCRIPTEN_KEEPALIVE int qp6_unsaved_work() {
+    const auto& guard = pc::core::machine().close_guard;
+    return guard && guard() ? 1 : 0;
+}
+
 // The page ends the program as closing the window does (another program
 // chosen, the tab closed).
 extern "C" EMSCRIPTEN_KEEPALIVE void qp6_quit() {
