@@ -98,16 +98,56 @@ import { createPanel } from './panel.js';
     return mod ? mod.UTF8ToString(mod._qp6_screen_text()) : '';
   };
 
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', () => { layout(); canvas.focus(); });
+  // The canvas follows its area whenever the area changes (the window, the
+  // files panel opening, the on-screen keys), not only on a window resize.
+  if (window.ResizeObserver) new ResizeObserver(() => layout()).observe(area);
+  else window.addEventListener('resize', layout);
 
-  function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (area.requestFullscreen) area.requestFullscreen().catch(() => {});
+  // In fullscreen the programs get Esc (they all use it): the keyboard lock
+  // keeps it from the browser, which then leaves fullscreen on a held Esc;
+  // F11 and the hint say the way out.
+  const hint = document.getElementById('fullscreen-hint');
+  let hintTimer = 0;
+  qp6.escapeLocked = false;
+  document.addEventListener('fullscreenchange', () => {
+    layout();
+    canvas.focus();
+    clearTimeout(hintTimer);
+    if (document.fullscreenElement) {
+      hint.hidden = false;
+      hintTimer = setTimeout(() => { hint.hidden = true; }, 4000);
+    } else {
+      hint.hidden = true;
+      qp6.escapeLocked = false;
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    }
+  });
+
+  async function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    if (!area.requestFullscreen) return;
+    try {
+      await area.requestFullscreen({ navigationUI: 'hide' });
+    } catch (e) {
+      return;
+    }
+    if (navigator.keyboard && navigator.keyboard.lock) {
+      try {
+        await navigator.keyboard.lock(['Escape']);
+        qp6.escapeLocked = true;
+      } catch (e) { /* the browser keeps Esc: it leaves fullscreen */ }
+    }
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F11') { e.preventDefault(); toggleFullscreen(); }
+    // Tab and Shift+Tab leave the screen (no program uses them), so the
+    // keyboard is never trapped there.
+    if (e.key === 'Tab' && e.target === canvas && !e.ctrlKey && !e.altKey && !e.metaKey)
+      e.stopPropagation();
   }, true);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('mousedown', () => canvas.focus());
@@ -126,11 +166,17 @@ import { createPanel } from './panel.js';
   muteInput.checked = localStorage.getItem('qp6.mute') === '1';
 
   function loudness() {
-    return muteInput.checked ? 0 : Number(volumeInput.value) / 100;
+    return muteInput.checked || document.hidden ? 0 : Number(volumeInput.value) / 100;
   }
 
   function startAudio() {
-    if (audio.context || !window.AudioContext) return;
+    // some browsers start the context suspended even after a gesture, or
+    // suspend it later: every gesture resumes it
+    if (audio.context) {
+      if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+      return;
+    }
+    if (!window.AudioContext) return;
     const ctx = new AudioContext();
     audio.context = ctx;
     audio.oscillator = ctx.createOscillator();
@@ -143,18 +189,29 @@ import { createPanel } from './panel.js';
     audio.oscillator.start();
   }
   // Browsers start sound only after a gesture of the player.
-  for (const type of ['keydown', 'mousedown', 'touchstart'])
+  for (const type of ['keydown', 'mousedown', 'pointerdown', 'touchstart', 'touchend'])
     window.addEventListener(type, startAudio, { capture: true });
+  // A hidden tab is silent (the tune goes on where it is when it comes back).
+  document.addEventListener('visibilitychange', () => setLoudness(false));
 
-  function setLoudness() {
-    localStorage.setItem('qp6.volume', volumeInput.value);
-    localStorage.setItem('qp6.mute', muteInput.checked ? '1' : '0');
+  function setLoudness(fromControls) {
+    if (fromControls) {
+      localStorage.setItem('qp6.volume', volumeInput.value);
+      localStorage.setItem('qp6.mute', muteInput.checked ? '1' : '0');
+    }
+    qp6.loudness = loudness();
+  // the audio graph as it is now, for the tests
+  qp6.audioNow = () => audio.context ?
+    { state: audio.context.state, gain: audio.master.gain.value } : null;
     if (audio.master)
-      audio.master.gain.setTargetAtTime(loudness(), audio.context.currentTime, 0.01);
-    canvas.focus();
+      audio.master.gain.setTargetAtTime(qp6.loudness, audio.context.currentTime, 0.01);
   }
-  volumeInput.addEventListener('input', setLoudness);
-  muteInput.addEventListener('change', setLoudness);
+  qp6.loudness = loudness();
+  // the audio graph as it is now, for the tests
+  qp6.audioNow = () => audio.context ?
+    { state: audio.context.state, gain: audio.master.gain.value } : null;
+  volumeInput.addEventListener('input', () => setLoudness(true));
+  muteInput.addEventListener('change', () => { setLoudness(true); canvas.focus(); });
 
   function frequency(mod, hz, lateMs) {
     if (!audio.context || mod !== top()) return;
