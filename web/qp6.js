@@ -544,6 +544,9 @@ import { createPanel } from './panel.js';
       await runHarness();
       return;
     }
+    // the page offline (sw.js), where the browser has service workers
+    if ('serviceWorker' in navigator)
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline: ' + e));
     await store.open(shipped, null);
     panel.render();
     panel.persistence();

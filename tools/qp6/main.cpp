@@ -26,7 +26,7 @@ const Subcommand subcommands[] = {
     {"unpack-map", "unpack-map IN PLAIN", qp6tool::unpack_map},
     {"pack-sprites", "pack-sprites SOURCE OUT", qp6tool::pack_sprites},
     {"sheet", "sheet SPRITES OUT.png", qp6tool::sheet},
-    {"icon", "icon SPRITES OUT.png", qp6tool::icon},
+    {"icon", "icon SPRITES OUT.png [--size N]", qp6tool::icon},
     {"pic2png", "pic2png IN.PIC OUT.png", qp6tool::pic2png},
     {"png2pic", "png2pic IN.png OUT.PIC", qp6tool::png2pic},
     {"pack-pic", "pack-pic SOURCE NAME OUT.PIC", qp6tool::pack_pic},
