@@ -9,6 +9,7 @@
 // window.qp6.harness for a test (see tests/web).
 import { createStore } from './files.js';
 import { createPanel } from './panel.js';
+import { createTouchKeys, isTouchDevice } from './touch.js';
 
 (function () {
   const params = new URLSearchParams(location.search);
@@ -40,6 +41,11 @@ import { createPanel } from './panel.js';
   const sourceContext = source.getContext('2d');
   const screenContext = canvas.getContext('2d');
   let image = null;
+  // the on-screen keys on a touch device; the field for a typed line
+  const touch = isTouchDevice() && !params.has('script') ? createTouchKeys(canvas, () => {
+    const m = top();
+    return !!(m && m._qp6_reading_line && m._qp6_reading_line());
+  }) : null;
 
   // ------------------------------------------------------------- screen --
 
@@ -81,6 +87,7 @@ import { createPanel } from './panel.js';
     sourceContext.putImageData(image, 0, 0);
     draw();
     canvas.style.cursor = pointerShown ? 'none' : 'default';
+    if (touch) touch.update();
     qp6.frames++;
     if (qp6.firstFrameMs === null) qp6.firstFrameMs = performance.now();
   }

@@ -276,6 +276,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int qp6_unsaved_work() {
     return guard && guard() ? 1 : 0;
 }
 
+// Whether the program is reading a typed line (its input cursor is shown):
+// the page then offers a text field, which brings up a phone's keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE int qp6_reading_line() {
+    return pc::core::video().input_cursor ? 1 : 0;
+}
+
 // The page ends the program as closing the window does (another program
 // chosen, the tab closed).
 extern "C" EMSCRIPTEN_KEEPALIVE void qp6_quit() {
