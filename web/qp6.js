@@ -10,6 +10,7 @@
 import { createStore } from './files.js';
 import { createPanel } from './panel.js';
 import { createTouchKeys, isTouchDevice } from './touch.js';
+import { createSharing } from './share.js';
 
 (function () {
   const params = new URLSearchParams(location.search);
@@ -257,7 +258,9 @@ import { createTouchKeys, isTouchDevice } from './touch.js';
         ' changed in another tab (' + (PROGRAMS[from] || from) + '); this tab has the new ' +
         (names.length > 1 ? 'files' : 'file') + ' too';
   });
-  const panel = createPanel(store, null);
+  const panel = createPanel(store, (name) => sharing.share(name));
+  // a level opened from a link plays in a directory of its own
+  const sharing = createSharing(store, (files) => choose('quilpap6', ['/USERLEVEL', files[0][0]], files));
   qp6.store = store;
   qp6.download = panel.download;
 
@@ -320,7 +323,9 @@ import { createTouchKeys, isTouchDevice } from './touch.js';
   //   harness: {env, script, dir} runs it headless in a fresh directory
   //   (dir: files to put there) on the virtual clock; otherwise it runs in
   //   the player's directory in IndexedDB.
-  async function runProgram(name, args, harness) {
+  //   visit: [[name, bytes], ...] runs it in a directory of its own
+  //   holding those files and the player's settings; nothing is kept.
+  async function runProgram(name, args, harness, visit) {
     const make = await factory(name);
     const host = { present, frequency, storageDirty: (m) => store.dirty(m), sync, shell, title,
       message: (m, heading, text) => showMessage(heading + ': ' + text) };
@@ -341,6 +346,13 @@ import { createTouchKeys, isTouchDevice } from './touch.js';
           for (const [path, text] of Object.entries(harness.extra || {})) FS.writeFile(path, text);
           Object.assign(m.ENV, harness.env);
           FS.chdir('/run');
+          return;
+        }
+        if (visit) {
+          FS.mkdir('/link');
+          FS.writeFile('/link/QUILPAP6.CFG', store.files.get('QUILPAP6.CFG') || shipped['QUILPAP6.CFG']);
+          for (const [n, bytes] of visit) FS.writeFile('/link/' + n, bytes);
+          FS.chdir('/link');
           return;
         }
         m.qp6store = true;
@@ -432,17 +444,17 @@ import { createTouchKeys, isTouchDevice } from './touch.js';
   // Ends whatever runs, as closing its window would (a program guarding
   // unsaved work asks first; choosing again closes it), then starts the
   // chosen program.
-  function choose(name) {
+  function choose(name, args, visit) {
     if (!top()) {
-      start(name);
+      start(name, args, visit);
       return;
     }
-    wanted = name;
+    wanted = { name, args, visit };
     for (const m of qp6.running.slice()) m._qp6_quit();
   }
   for (const b of buttons) b.addEventListener('click', () => choose(b.dataset.program));
 
-  function start(name) {
+  function start(name, args, visit) {
     qp6.program = name;
     qp6.state = 'running';
     store.running(name);
@@ -450,11 +462,11 @@ import { createTouchKeys, isTouchDevice } from './touch.js';
     showMessage('');
     canvas.focus();
     wanted = null;
-    qp6.ended = runProgram(name, [], null).then((status) => {
+    qp6.ended = runProgram(name, args || [], null, visit).then((status) => {
       qp6.state = 'ended';
       qp6.exitStatus = status;
       if (wanted) {
-        start(wanted);
+        start(wanted.name, wanted.args, wanted.visit);
         return;
       }
       showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
@@ -559,6 +571,7 @@ import { createTouchKeys, isTouchDevice } from './touch.js';
     panel.persistence();
     const first = params.get('program');
     start(first in PROGRAMS && first !== 'setup' ? first : 'quilpap6');
+    if (sharing.opened()) sharing.open(location.href);
   }
 
   main().catch((e) => {

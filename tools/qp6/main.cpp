@@ -30,6 +30,8 @@ const Subcommand subcommands[] = {
     {"pic2png", "pic2png IN.PIC OUT.png", qp6tool::pic2png},
     {"png2pic", "png2pic IN.png OUT.PIC", qp6tool::png2pic},
     {"pack-pic", "pack-pic SOURCE NAME OUT.PIC", qp6tool::pack_pic},
+    {"link", "link LEVEL.LEV [--base URL]", qp6tool::link},
+    {"unlink", "unlink LINK DIR [--replace]", qp6tool::unlink},
     {"solve", "solve LEVEL [--script OUT] | solve all [--names FILE]", qp6solve::solve},
     {"level-sheet", "level-sheet SPRITES OUT.png [LEVEL...]", qp6solve::level_sheet},
     {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
