@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
 #include "game/shell/shell.h"
 #include "pc/pc.h"
 
