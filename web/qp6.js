@@ -11,6 +11,7 @@ import { createStore } from './files.js';
 import { createPanel } from './panel.js';
 import { createTouchKeys, isTouchDevice } from './touch.js';
 import { createSharing } from './share.js';
+import { createGamepads } from './gamepad.js';
 
 (function () {
   const params = new URLSearchParams(location.search);
@@ -429,6 +430,9 @@ import { createSharing } from './share.js';
     }));
     return files;
   }
+
+  // gamepads, for the program on top (not in a harness run)
+  if (!params.has('script')) qp6.gamepads = createGamepads(() => top());
 
   // ------------------------------------------------------ player's page --
 

@@ -19,4 +19,8 @@ std::unique_ptr<Backend> make_browser_backend(const std::string& title, double v
 // such program.
 bool run_page_program(const std::string& command);
 
+// A gamepad's key down or up, from the page; place names the pad's button
+// or arrow (as a keyboard key's place names it).
+void pad_key(const std::string& place, const std::string& code, bool down);
+
 }  // namespace pc::detail
