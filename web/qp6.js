@@ -562,14 +562,30 @@ import { createGamepads } from './gamepad.js';
 
   async function main() {
     layout();
+    // Only the chosen program is fetched: its code at once, beside the data.
+    const asked = params.get('program');
+    const chosen = asked in PROGRAMS && (asked !== 'setup' || params.has('script')) ? asked : 'quilpap6';
+    const preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.href = chosen + '.wasm';
+    preload.as = 'fetch';
+    preload.type = 'application/wasm';
+    preload.crossOrigin = 'anonymous';
+    document.head.appendChild(preload);
+    factory(chosen);
     await loadShipped();
     if (params.has('script')) {
       await runHarness();
       return;
     }
-    // the page offline (sw.js), where the browser has service workers
-    if ('serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline: ' + e));
+    // the page offline (sw.js), where the browser has service workers; it
+    // fetches every program, so it starts once the chosen one shows
+    if ('serviceWorker' in navigator) {
+      const register = () => navigator.serviceWorker.register('sw.js')
+        .catch((e) => console.warn('offline: ' + e));
+      const wait = () => (qp6.frames > 0 ? register() : setTimeout(wait, 250));
+      wait();
+    }
     await store.open(shipped, null);
     panel.render();
     panel.persistence();
