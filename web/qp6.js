@@ -8,7 +8,7 @@
 // on the virtual clock, with the trace and the snapshots left in
 // window.qp6.harness for a test (see tests/web).
 import { createStore } from './files.js';
-import { createPanel } from './panel.js';
+import { createPanel, saveBytes } from './panel.js';
 import { createTouchKeys, isTouchDevice } from './touch.js';
 import { createSharing } from './share.js';
 import { createGamepads } from './gamepad.js';
@@ -445,6 +445,49 @@ import { createGamepads } from './gamepad.js';
 
   let wanted = null;  // the program to start when the running one has ended
 
+  // A program that ended by itself leaves its last screen, as the window
+  // holds it, until a key or a click closes it.
+  const held = document.getElementById('held');
+  function holdLastScreen(name) {
+    const ended = () => {
+      showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
+    };
+    if (!source.width) { ended(); return; }
+    held.hidden = false;
+    held.textContent = PROGRAMS[name] + ' has ended: press a key to close';
+    const close = (e) => {
+      if (e.type === 'keydown' && ['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'F11', 'F12'].includes(e.key)) return;
+      document.removeEventListener('keydown', close, true);
+      canvas.removeEventListener('mousedown', close);
+      if (top() || held.hidden) return;
+      held.hidden = true;
+      sourceContext.clearRect(0, 0, source.width, source.height);
+      draw();
+      ended();
+    };
+    document.addEventListener('keydown', close, true);
+    canvas.addEventListener('mousedown', close);
+  }
+
+  // F12 downloads the screen as a PNG at 1600 x 1200, as the window writes
+  // its screenshot (the browser's developer tools stay on Ctrl+Shift+I).
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== 'F12' || e.ctrlKey || e.altKey || e.metaKey || !source.width) return;
+    e.preventDefault();
+    const shot = document.createElement('canvas');
+    shot.width = 1600;
+    shot.height = 1200;
+    const c = shot.getContext('2d');
+    c.imageSmoothingEnabled = false;
+    c.drawImage(source, 0, 0, shot.width, shot.height);
+    const d = new Date(), two = (n) => String(n).padStart(2, '0');
+    const stamp = d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
+      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+    shot.toBlob((blob) => {
+      blob.arrayBuffer().then((b) => saveBytes('qp6-' + stamp + '.png', new Uint8Array(b), 'image/png'));
+    }, 'image/png');
+  }, true);
+
   // Ends whatever runs, as closing its window would (a program guarding
   // unsaved work asks first; choosing again closes it), then starts the
   // chosen program.
@@ -464,6 +507,7 @@ import { createGamepads } from './gamepad.js';
     store.running(name);
     for (const b of buttons) b.classList.toggle('active', b.dataset.program === name);
     showMessage('');
+    held.hidden = true;
     canvas.focus();
     wanted = null;
     qp6.ended = runProgram(name, args || [], null, visit).then((status) => {
@@ -473,7 +517,7 @@ import { createGamepads } from './gamepad.js';
         start(wanted.name, wanted.args, wanted.visit);
         return;
       }
-      showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
+      holdLastScreen(name);
     }, (err) => {
       qp6.state = 'ended';
       console.error(err);

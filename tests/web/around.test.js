@@ -88,3 +88,26 @@ test('a hidden tab is silent, and its sound comes back when it is shown again', 
   await s.waitFor(page, () => qp6.audioNow().gain > 0.2, null);
   await context.close();
 });
+
+test('a program that ends by itself leaves its last screen until a key closes it; F12 downloads the screen as a PNG', async () => {
+  const fs = require('node:fs');
+  const { context, page } = await s.openPage(browser, server.url);
+  await s.waitForText(page, 'Play Quill Papers 6');
+  await page.locator('#screen').focus();
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+  assert.match(download.suggestedFilename(), /^qp6-\d{8}-\d{6}\.png$/);
+  const png = fs.readFileSync(await download.path());
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1600, 1200]);
+
+  await keys(page, ['e']);
+  await s.waitFor(page, () => qp6.state === 'ended', null);
+  await page.locator('#held').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#held').textContent(), 'QUILPAP6 has ended: press a key to close');
+  const lit = () => qp6.frame().rgba.some((v, i) => i % 4 !== 3 && v !== 0);
+  assert.equal(await page.evaluate(lit), true, 'the last screen is still there');
+  await page.keyboard.press('Space');
+  await page.locator('#held').waitFor({ state: 'hidden' });
+  assert.match(await page.locator('#message').textContent(), /QUILPAP6 has ended\. Choose a program above/);
+  assert.equal(await page.evaluate(lit), false, 'and closed');
+  await context.close();
+});
