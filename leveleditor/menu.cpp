@@ -67,6 +67,7 @@ void read_level_file(EditorState& state, bool import_codes) {
         if (pc::read_file_line(level_file, line)) set_row(grid, r, line, import_codes);
     }
     state.grid = grid;
+    state.history.clear();
     if (!import_codes) {
         for (auto& art_name : state.user_art_names) art_name.clear();
         for (size_t k = 0; k < state.user_art_names.size() && !pc::eof(level_file); ++k)
@@ -151,6 +152,7 @@ void menu(EditorState& state) {
         if (choice == "S") save_dialogue(state, false);
         if (choice == "N" && confirm_discard(state, "Start new level")) {
             new_level(state.grid, state.user_art_names);
+            state.history.clear();
             state.level_saved = true;
         }
         if (choice == "C") level_check(state, choice);

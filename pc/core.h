@@ -97,6 +97,7 @@ struct Machine {
     std::FILE* trace_file = nullptr;
     ErrorHandler error_handler;
     bool in_error_handler = false;
+    std::string error_file;  // the file of the error being handled
     bool in_service = false;
     bool quit_requested = false;  // the program ends at its next call
     bool running = false;

@@ -50,6 +50,12 @@ void set_error_handler(ErrorHandler handler);
 // the program with status 1 after printing the number). Returns only when the
 // handler returned, i.e. the program continues with its next step.
 void raise_error(int error_number);
+// The same for an error that concerns a file: while the handler runs,
+// error_file() gives the file's name as the program named it.
+void raise_error(int error_number, const std::string& file_name);
+// The name of the file the error being handled concerns; empty for an error
+// of no file in particular, and outside the handler.
+const std::string& error_file();
 
 // Ends the program at once with the screen left as it is (the DOS END
 // statement, or a return to DOS). Never returns: unwinds to run().

@@ -76,6 +76,7 @@ void new_picture(EditorState& state) {
     pc::print_line("Initialising....");
     state.current_file_name = "?";
     state.picture.values.fill(0);
+    picture_replaced(state);
 }
 
 // Returns whether the picture was read; a missing file has been reported
@@ -93,6 +94,7 @@ bool load_picture(EditorState& state, const std::string& answer) {
     for (int y = 1; y <= picture_height; ++y)
         for (int x = 1; x <= picture_width; ++x) state.picture.at(x, y) = sprite.at(x - 1, y - 1);
     state.current_file_name = name;
+    picture_replaced(state);
     return true;
 }
 
@@ -168,6 +170,7 @@ void save_picture(EditorState& state) {
         answer, ".pic", [&](const std::string& name) { common::write_picture_file(name, sprite); });
     if (error == 0) {
         state.current_file_name = answer + ".pic";
+        state.picture_changed = false;
         // Blanks typed around the name would otherwise leave letters of the
         // prompt's line behind the shorter status line.
         pc::locate(23, 1);

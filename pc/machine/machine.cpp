@@ -180,19 +180,35 @@ void set_error_handler(ErrorHandler handler) {
 }
 
 void raise_error(int error_number) {
+    raise_error(error_number, std::string());
+}
+
+void raise_error(int error_number, const std::string& file_name) {
     Machine& m = machine();
     // An error inside the handler itself cannot be handled again: as in
     // BASIC, it ends the program.
     if (!m.error_handler || m.in_error_handler) {
-        std::fprintf(stderr, "%s: run-time error %d\n", m.program_name.c_str(), error_number);
+        if (file_name.empty())
+            std::fprintf(stderr, "%s: run-time error %d\n", m.program_name.c_str(), error_number);
+        else
+            std::fprintf(stderr, "%s: %s: run-time error %d\n", m.program_name.c_str(),
+                         file_name.c_str(), error_number);
         if (!m.running) return;  // outside run() there is no program to end
         end_program(1);
     }
     m.in_error_handler = true;
+    m.error_file = file_name;
     struct Reset {
-        ~Reset() { machine().in_error_handler = false; }
+        ~Reset() {
+            machine().in_error_handler = false;
+            machine().error_file.clear();
+        }
     } reset;
     m.error_handler(error_number);
+}
+
+const std::string& error_file() {
+    return machine().error_file;
 }
 
 void end_program(int exit_status) {
