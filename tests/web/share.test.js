@@ -34,7 +34,7 @@ const rows = [
   '####################',
 ];
 const level = Buffer.from(rows.join('\r\n') + '\r\nART.PIC\r\n', 'latin1');
-const picture = Buffer.from('"' + String.fromCharCode(...Array.from({ length: 320 }, (_, i) => 33 + (i % 90))) + '"\r\n', 'latin1');
+const picture = fs.readFileSync(path.join(s.hostGame, 'PORTHOLE.PIC'));
 
 function source() {
   const dir = s.scratch('link');
@@ -49,8 +49,9 @@ const storedBytes = (page, name) => page.evaluate((n) =>
 test('a link from qp6 link: the page shows what it holds, plays the level, saves it asking before a replace; Share gives it back to qp6 unlink', async () => {
   const dir = source();
   const link = qp6(['link', path.join(dir, 'MINE.LEV'), '--base', server.url]).trim();
-  const native = s.runNative('quilpap6', ['wait 3000', 'snap level', 'quit', ''].join('\n'),
+  const native = s.runNative('quilpap6', ['wait 8000', 'snap level', 'quit', ''].join('\n'),
     { args: ['/USERLEVEL', 'MINE.LEV'], files: { 'MINE.LEV': level, 'ART.PIC': picture } });
+  assert.match(native.snap('level.txt').toString(), /Disks: 0 \/ 0/, 'the native run is in the level');
 
   const { context, page } = await s.openPage(browser, link);
   await page.locator('#link-panel').waitFor({ state: 'visible' });
