@@ -166,7 +166,7 @@ export async function filesOfLink(link) {
   const files = [];
   let at = headEnd;
   while (at < packed.length) {
-    let end = packed.indexOf(10, at);
+    const end = packed.indexOf(10, at);
     if (end < 0 || end - at > 40) throw new Error(DAMAGED);
     const m = /^(.*) ([0-9]+)$/.exec(latin1(packed.subarray(at, end)));
     if (!m) throw new Error(DAMAGED);
