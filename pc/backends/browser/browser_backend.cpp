@@ -188,6 +188,12 @@ class BrowserBackend : public Backend {
     const core::DueMoment frame_due_{[this] { return state_.frames.next_due_ms(detail::now_ms()); }};
 };
 
+// A gamepad's key down or up, from the page; place names the pad's button
+// or arrow (as a keyboard key's place names it).
+void pad_key(const std::string& place, const std::string& code, bool down) {
+    if (active_backend && !active_backend->suspended()) active_backend->key(place, code, down);
+}
+
 // Every key of the page reaches the program through here.
 void deliver_key(const std::string& place, const std::string& code, int type) {
     active_backend->key(place, code, type == EMSCRIPTEN_EVENT_KEYDOWN);
@@ -259,6 +265,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_screen_text() {
         text += '\n';
     }
     return text.c_str();
+}
+
+// Whether the program holds work it would ask about before closing (it
+// guards it with pc::set_close_guard): the page asks before the tab closes.
+extern "C" EMSCRIPTEN_KEEPALIVE int qp6_unsaved_work() {
+    const auto& guard = pc::core::machine().close_guard;
+    return guard && guard() ? 1 : 0;
+}
+
+// The gamepad setting for the page's Gamepad API: "0" when gamepads are
+// off, else "1" and the name of each button that gives a key, a line each.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_gamepad_setting() {
+    static std::string text;
+    const pc::detail::GamepadSetting g = pc::detail::gamepad_setting();
+    text = g.enabled ? "1\n" : "0\n";
+    if (g.enabled)
+        for (const auto& b : g.buttons)
+            if (!b.key.empty()) text += b.button + "\n";
+    return text.c_str();
+}
+
+// A gamepad's arrow ("Up", "Down", "Left", "Right") or button (named as in
+// the setting) went down or up: its key is held and repeated by the PC's
+// keyboard as a held key is. place tells the pads and their buttons apart,
+// so each is let go on its own.
+extern "C" EMSCRIPTEN_KEEPALIVE void qp6_pad_key(const char* place, const char* control,
+                                                 int down) {
+    const std::string name = control;
+    std::string code;
+    if (name == "Up" || name == "Down" || name == "Left" || name == "Right") {
+        code = pc::core::key_of_name(name);
+    } else {
+        for (const auto& b : pc::detail::gamepad_setting().buttons)
+            if (b.button == name) code = b.key;
+    }
+    if (!code.empty()) pc::detail::pad_key(place, code, down != 0);
+}
+
+// Whether the program is reading a typed line (its input cursor is shown):
+// the page then offers a text field, which brings up a phone's keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE int qp6_reading_line() {
+    return pc::core::video().input_cursor ? 1 : 0;
 }
 
 // The page ends the program as closing the window does (another program
