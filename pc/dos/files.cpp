@@ -142,7 +142,8 @@ int open_at(int n, const std::string& name, OpenMode mode, const std::string& ba
         if (fs::is_directory(path, ec)) return err_path_file_access;
         // Emptied only once it is known to be a file this may write (a
         // read-only one is refused to everyone, root included).
-        f.out = hostfile::open_for_writing(path, O_CREAT | (mode == OpenMode::append ? O_APPEND : 0));
+        f.out =
+            hostfile::open_for_writing(path, O_CREAT | (mode == OpenMode::append ? O_APPEND : 0));
         if (f.out < 0) return error_of_errno(errno, true);
         struct stat st {};
         int e = ::fstat(f.out, &st) != 0 ? error_of_errno(errno, true) : 0;

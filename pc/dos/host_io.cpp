@@ -20,8 +20,8 @@ bool read_only(mode_t mode) {
 int open_for_writing(const std::string& path, int flags, mode_t create_mode) {
     // O_NONBLOCK: opening a pipe waits for a reader, for ever if none comes
     // (and a signal handler that restarts calls never ends that wait).
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | flags,
-                          create_mode);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | flags, create_mode);
     return fd;
 }
 
@@ -113,9 +113,8 @@ ReadResult read_bounded(const std::string& path, size_t limit, Streams streams, 
     bytes.clear();
     error = 0;
     // Where streams are refused, the open must not wait for a pipe's writer.
-    const int fd = ::open(path.c_str(),
-                          O_RDONLY | O_NOCTTY | O_CLOEXEC |
-                              (streams == Streams::refused ? O_NONBLOCK : 0));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC |
+                                            (streams == Streams::refused ? O_NONBLOCK : 0));
     if (fd < 0) {
         error = errno;
         return ReadResult::cannot_open;
@@ -140,21 +139,22 @@ ReadResult read_bounded(const std::string& path, size_t limit, Streams streams, 
     return result;
 }
 
-std::string read_problem(const std::string& path, ReadResult result, int error, size_t limit) {
+std::string read_problem(ReadResult result, int error, size_t limit) {
     switch (result) {
         case ReadResult::ok:
             return "";
         case ReadResult::cannot_open:
-            return path + ": cannot open the file for reading: " + std::strerror(error);
+            return "cannot open the file for reading" +
+                   (error == ENOENT ? std::string() : ": " + std::string(std::strerror(error)));
         case ReadResult::not_a_file:
-            return path + ": not a file (a directory, a device or a pipe); not read";
+            return "not a file (a directory, a device or a pipe); not read";
         case ReadResult::too_large: {
             const bool mib = limit >= (1u << 20);
-            return path + ": larger than " + std::to_string(mib ? limit >> 20 : limit >> 10) +
+            return "larger than " + std::to_string(mib ? limit >> 20 : limit >> 10) +
                    (mib ? " MiB" : " KiB") + "; not read";
         }
         case ReadResult::read_failed:
-            return path + ": cannot read the file: " + std::strerror(error);
+            return "cannot read the file: " + std::string(std::strerror(error));
     }
     return "";
 }

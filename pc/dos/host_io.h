@@ -42,7 +42,7 @@ enum class Streams { refused, bounded };
 ReadResult read_bounded(const std::string& path, size_t limit, Streams streams, std::string& bytes,
                         int& error);
 
-// The one line that says why `path` was not read, naming the file.
-std::string read_problem(const std::string& path, ReadResult result, int error, size_t limit);
+// Why a file was not read, in a few words to follow its name ("F: ...").
+std::string read_problem(ReadResult result, int error, size_t limit);
 
 }  // namespace pc::hostfile

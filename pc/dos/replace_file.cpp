@@ -205,7 +205,8 @@ int copy_attributes(const std::string& from, int to_fd) {
         if (got < 0) return errno;
         value.resize(static_cast<size_t>(got));
         if (::fsetxattr(to_fd, name.c_str(), value.data(), value.size(), 0) != 0) {
-            const bool systems_own = name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0;
+            const bool systems_own =
+                name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0;
             if (!systems_own) return errno;
         }
     }

@@ -102,7 +102,8 @@ TEST_F(SaveTarget, APipeOrSocketWithNoReaderIsRefusedAtOnce) {
         bool saved = true;
         auto out = run_program([&] { saved = c.save(); });
         EXPECT_FALSE(saved) << c.what;
-        EXPECT_EQ(out.errors, (std::vector<int>{57})) << c.what << ": a device that cannot be written";
+        EXPECT_EQ(out.errors, (std::vector<int>{57}))
+            << c.what << ": a device that cannot be written";
     }
     EXPECT_EQ(pc::hostfile::replace_file("PIPE.LEV", "x"), ENXIO);
 }
@@ -221,7 +222,7 @@ TEST_F(SaveTarget, ReadOnlyIsOneRuleForASaveAndAFileOpenedForOutput) {
         bool read_only;
     };
     const Case cases[] = {
-        {0444, true}, {0400, true}, {0555, true}, {0044, true}, {0000, true},
+        {0444, true},  {0400, true},  {0555, true},  {0044, true},  {0000, true},
         {0644, false}, {0600, false}, {0200, false}, {0640, false}, {0777, false},
     };
     for (const auto& c : cases) {
