@@ -254,6 +254,11 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
         if (goal_parent != -2 && !options.count_traps) break;
     }
     result.states = keys.size();
+    for (std::string_view key : keys) {
+        const auto x = static_cast<unsigned char>(key[180]);
+        const auto y = static_cast<unsigned char>(key[181]);
+        if (x <= 20 && y <= 9) result.stood_on[y][x] = true;
+    }
     result.solvable = goal_parent != -2;
     if (result.solvable) {
         std::vector<Input> path{goal_via};
