@@ -32,6 +32,16 @@ constexpr int most_link_hops = 40;
 // The mode a named temporary has while it is written: with the lock, what
 // tells a killed save's leftover from a user's file of a similar name.
 constexpr mode_t temporary_mode = 0200;
+// Once written, until its rename, a temporary has this modification time
+// (the start of 1980, the first a FAT disk can hold) in place of that mode,
+// which the final file must have by then. The rename's saver sets the time
+// to now.
+constexpr time_t temporary_mtime = 315532800;
+
+bool marked_temporary(const struct stat& st) {
+    return (st.st_mode & 07777) == temporary_mode ||
+           (st.st_mtim.tv_sec == temporary_mtime && st.st_mtim.tv_nsec == 0);
+}
 
 // True for a name of the temporary pattern ".qp6~PID~XXXXXX".
 bool temporary_name(const std::string& name) {
@@ -59,7 +69,7 @@ bool same_file(const struct stat& a, const struct stat& b) {
 void remove_if_abandoned(int dir_fd, const std::string& name) {
     struct stat st {};
     if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid() || (st.st_mode & 07777) != temporary_mode || st.st_nlink != 1)
+        st.st_uid != ::geteuid() || !marked_temporary(st) || st.st_nlink != 1)
         return;
     const int fd =
         ::openat(dir_fd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -269,7 +279,7 @@ int open_named(int dir_fd, std::string& name) {
     return -1;
 }
 
-// The temporary: written, flushed, given the old file's owner, mode and
+// The temporary: written, flushed, marked, given the old file's owner, mode and
 // attributes, and left under a name of its own in the directory, still
 // open (and locked) in `fd`.
 int write_temporary(int dir_fd, std::string& name, int& fd, const std::string& bytes, mode_t mode,
@@ -282,6 +292,10 @@ int write_temporary(int dir_fd, std::string& name, int& fd, const std::string& b
     int e = write_all(fd, bytes);
     // A disk that fills only at the flush is still a full disk.
     if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (e == 0) {
+        const timespec marked[2] = {{temporary_mtime, 0}, {temporary_mtime, 0}};
+        if (::futimens(fd, marked) != 0) e = errno;
+    }
     if (e == 0) {
         // The owner first: changing it clears set-id bits the mode restores.
         // Where the saver may not give the file away it stays the saver's.
@@ -299,6 +313,10 @@ int write_temporary(int dir_fd, std::string& name, int& fd, const std::string& b
 }
 
 }  // namespace
+
+bool is_temporary_name(const std::string& file_name) {
+    return temporary_name(file_name);
+}
 
 int replace_file(const std::string& path, const std::string& bytes) {
     std::string target;
@@ -334,6 +352,8 @@ int replace_file(const std::string& path, const std::string& bytes) {
         if (::renameat(dir_fd, temporary.c_str(), dir_fd, file_name.c_str()) != 0) {
             e = errno;
             ::unlinkat(dir_fd, temporary.c_str(), 0);
+        } else {
+            (void)::futimens(fd, nullptr);  // the file's time: now
         }
         ::close(fd);
     }

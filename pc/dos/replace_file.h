@@ -24,10 +24,14 @@ namespace pc::hostfile {
 //   ENXIO at once.
 // - The temporary has no name until it is whole where the file system
 //   allows it; elsewhere it is named ".qp6~PID~XXXXXX" (short whatever the
-//   final name's length), has the mode 0200 and is locked while it is
-//   written. Such a file, unlocked and of this user, is what a killed save
-//   left, and the next save into that directory removes it; nothing else
-//   is ever removed.
+//   final name's length). While it has a name it is locked, and marked: the
+//   mode 0200 while it is written, then the modification time of the start
+//   of 1980 until its rename. Such a file, unlocked and of this user, is
+//   what a killed save left, and the next save into that directory removes
+//   it; nothing else is ever removed.
 int replace_file(const std::string& path, const std::string& bytes);
+
+// True for a name of the named temporaries' pattern (for tests and listings).
+bool is_temporary_name(const std::string& file_name);
 
 }  // namespace pc::hostfile

@@ -272,6 +272,12 @@ TEST_F(SaveTarget, TheCleanupRemovesOnlyAKilledSavesOwnTemporaries) {
     ::waitpid(gone, nullptr, 0);
     const std::string abandoned = ".qp6~" + std::to_string(gone) + "~a1b2c3";
     plant_abandoned(abandoned);
+    // One killed just before its rename: the final mode, and the time a
+    // temporary has from its last write to its rename.
+    const std::string before_rename = ".qp6~" + std::to_string(gone) + "~g7h8i9";
+    write(before_rename, "whole");
+    const timespec marked[2] = {{315532800, 0}, {315532800, 0}};
+    ::utimensat(AT_FDCWD, before_rename.c_str(), marked, 0);
     // A save in progress in another PID namespace: its number means no
     // process here, but it holds its temporary locked.
     const std::string live = ".qp6~" + std::to_string(gone) + "~d4e5f6";
