@@ -232,7 +232,7 @@ int copy_attributes(const std::string& from, int to_fd) {
 // A temporary without a name, linked into the directory once it is whole:
 // -1 where the file system has no such files (errno then tells why).
 int open_unnamed(int dir_fd) {
-#ifdef O_TMPFILE
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     return ::openat(dir_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, temporary_mode);
 #else
     (void)dir_fd;
@@ -282,11 +282,22 @@ int open_named(int dir_fd, std::string& name) {
 // The temporary: written, flushed, marked, given the old file's owner, mode and
 // attributes, and left under a name of its own in the directory, still
 // open (and locked) in `fd`.
+// `unlinkable` is set when an unnamed one could not be given a name (no
+// /proc, say): the caller tries again with a named one.
 int write_temporary(int dir_fd, std::string& name, int& fd, const std::string& bytes, mode_t mode,
-                    const struct stat* old, const std::string& old_path) {
+                    const struct stat* old, const std::string& old_path, bool try_unnamed,
+                    bool& unlinkable) {
     name.clear();
-    fd = open_unnamed(dir_fd);
+    unlinkable = false;
+    fd = try_unnamed ? open_unnamed(dir_fd) : -1;
     const bool unnamed = fd >= 0;
+    // Locked before it has a name, so no cleanup ever takes it for a
+    // killed save's.
+    if (unnamed && ::flock(fd, LOCK_EX) != 0) {
+        ::close(fd);
+        fd = -1;
+        return errno;
+    }
     if (!unnamed) fd = open_named(dir_fd, name);
     if (fd < 0) return errno;
     int e = write_all(fd, bytes);
@@ -305,7 +316,11 @@ int write_temporary(int dir_fd, std::string& name, int& fd, const std::string& b
     }
     // After the mode: an access list sets the group bits as its mask.
     if (e == 0 && old) e = copy_attributes(old_path, fd);
-    if (e == 0 && unnamed) e = link_unnamed(fd, dir_fd, name);
+    if (e == 0 && unnamed) {
+        e = link_unnamed(fd, dir_fd, name);
+        unlinkable = e != 0 && e != ENOSPC && e != EDQUOT && e != EROFS;
+        if (e) name.clear();
+    }
     if (e && !name.empty()) ::unlinkat(dir_fd, name.c_str(), 0);
     // Closing gives up the lock: only after the rename (see replace_file).
     if (e) ::close(fd);
@@ -347,7 +362,12 @@ int replace_file(const std::string& path, const std::string& bytes) {
     remove_abandoned_temporaries(dir_fd);
     std::string temporary;
     int fd = -1;
-    int e = write_temporary(dir_fd, temporary, fd, bytes, mode, exists ? &old : nullptr, target);
+    bool unlinkable = false;
+    int e = write_temporary(dir_fd, temporary, fd, bytes, mode, exists ? &old : nullptr, target,
+                            true, unlinkable);
+    if (unlinkable)
+        e = write_temporary(dir_fd, temporary, fd, bytes, mode, exists ? &old : nullptr, target,
+                            false, unlinkable);
     if (e == 0) {
         if (::renameat(dir_fd, temporary.c_str(), dir_fd, file_name.c_str()) != 0) {
             e = errno;
