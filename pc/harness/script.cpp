@@ -5,11 +5,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "pc/core.h"
 #include "pc/machine/due.h"
+#include "pc/dos/host_io.h"
 #include "pc/video/cp437.h"
 
 namespace pc::core {
@@ -229,11 +230,18 @@ void feed_keys() {
 }  // namespace
 
 bool load_script(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
+    // A script may come from a pipe (a shell's <(...)); read whole, with a
+    // bound far above any script written by hand or made by a solver.
+    constexpr size_t max_script_bytes = 16u << 20;
+    std::string text;
+    int read_error = 0;
+    const auto read = hostfile::read_bounded(path, max_script_bytes, hostfile::Streams::bounded,
+                                             text, read_error);
+    if (read != hostfile::ReadResult::ok) {
+        error = path + ": " + hostfile::read_problem(read, read_error, max_script_bytes);
         return false;
     }
+    std::istringstream in(text);
     Script& s = machine().script;
     s = Script{};
     std::string raw;

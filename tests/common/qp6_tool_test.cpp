@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -401,6 +402,47 @@ TEST_F(Qp6Tool, IconDrawsTheFigureAtEachSizeWithAMargin) {
     }
     EXPECT_EQ(tool_error(icon, {"sprites.qp6", "icon.png", "--size", "big"}),
               "qp6: icon: --size takes 20 to 1024 pixels, not big");
+}
+
+// Every input of every command is read with a bound: a link to /dev/zero
+// gives one line naming it, never a run that eats the machine's memory.
+TEST_F(Qp6Tool, EveryInputIsBounded) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"zero", "zero.LEV", "levels.qp6", "MAP.QP6"})
+        fs::create_symlink("/dev/zero", name);
+    const char* commands[] = {
+        "pack-levels zero out",   "unpack-levels zero out", "pack-map zero out",
+        "unpack-map zero out",    "pack-sprites zero out",  "sheet zero out.png",
+        "icon zero out.png",      "pic2png zero out.png",   "png2pic zero out.PIC",
+        "pack-pic zero pic1 o.PIC", "solve zero.LEV",           "level-sheet zero out.png",
+        "solve-game --script out",
+    };
+    // Where a fault would read on without end, the run is stopped before it
+    // could take the machine's memory (not under the sanitizers, which need
+    // the address space).
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit = "";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    const std::string limit = "";
+#else
+    const std::string limit = "ulimit -v 2000000; ";
+#endif
+#else
+    const std::string limit = "ulimit -v 2000000; ";
+#endif
+    for (const char* command : commands) {
+        const std::string run = limit + QP6_TEST_TOOL + " " + command + " 2>err.txt";
+        const int status = std::system(run.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;
+        const std::string err = read("err.txt");
+        const std::string subcommand = std::string(command).substr(0, std::string(command).find(' '));
+        const std::string file = subcommand == "solve-game" ? "MAP.QP6"
+                                 : subcommand == "solve"    ? "zero.LEV"
+                                                            : "zero";
+        EXPECT_EQ(err, "qp6 " + subcommand + ": " + file + ": larger than 64 MiB; not read\n")
+            << command;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test, before, after } = require('node:test');
+const { test: nodeTest, before, after } = require('node:test');
+// Each test has its own time limit: Debian's node 18 has no --test-timeout.
+const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
 const { keys } = require('./steps');
 

@@ -7,7 +7,11 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { test, before, after } = require('node:test');
+const { test: nodeTest, before, after } = require('node:test');
+
+// A hung test fails on its own (each takes well under a minute). Per test,
+// as Debian's node 18 has no --test-timeout.
+const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
 
 let server, browser, fixtures;

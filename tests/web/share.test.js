@@ -8,7 +8,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { test, before, after } = require('node:test');
+const { test: nodeTest, before, after } = require('node:test');
+// Each test has its own time limit: Debian's node 18 has no --test-timeout.
+const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
 const { storedNames } = require('./steps');
 
