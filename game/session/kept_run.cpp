@@ -21,14 +21,17 @@ constexpr int kept_file_number = 1;
 constexpr int error_context_kept_run = 3;
 
 struct KeptRunState {
-    bool reported = false;  // a problem with the file was told once this run
-    bool guarded = false;   // closes wait for the map or the level
+    // A file that could not be used, and a run that could not be kept, are
+    // each told once a program run: the next map entry would say it again.
+    bool reading_told = false;
+    bool keeping_told = false;
+    bool guarded = false;  // closes wait for the map or the level
 };
 KeptRunState kept;
 
-void report(const std::string& what) {
-    if (kept.reported) return;
-    kept.reported = true;
+void report(bool& told, const std::string& what) {
+    if (told) return;
+    told = true;
     std::fprintf(stderr, "quilpap6: %s: %s\n", kept_run_file.c_str(), what.c_str());
 }
 
@@ -147,27 +150,31 @@ std::optional<KeptRun> read_kept_run() {
         pc::close(kept_file_number);
     });
     if (error != 0) {
-        report("could not be read (error " + std::to_string(error) + "); it is ignored");
+        report(kept.reading_told,
+               "could not be read (error " + std::to_string(error) + "); it is ignored");
         return std::nullopt;
     }
     std::optional<KeptRun> run = parse_kept_run(lines);
-    if (!run) report("is not a kept run of this game; it is ignored");
+    if (!run) report(kept.reading_told, "is not a kept run of this game; it is ignored");
     return run;
 }
 
 void report_foreign_kept_run() {
-    report("holds a run of another map; it is ignored");
+    report(kept.reading_told, "holds a run of another map; it is ignored");
 }
 
 void write_kept_run(const KeptRun& run) {
     const int error = quietly([&] { pc::write_file_atomic(kept_run_file, kept_run_lines(run)); });
-    if (error != 0) report("the run could not be kept (error " + std::to_string(error) + ")");
+    if (error != 0)
+        report(kept.keeping_told,
+               "the run could not be kept (error " + std::to_string(error) + ")");
 }
 
 void discard_kept_run() {
     if (pc::matching_files(kept_run_file).empty()) return;
     const int error = quietly([&] { pc::kill_file(kept_run_file); });
-    if (error != 0) report("could not be removed (error " + std::to_string(error) + ")");
+    if (error != 0)
+        report(kept.keeping_told, "could not be removed (error " + std::to_string(error) + ")");
 }
 
 void guard_kept_run_on_close(bool on) {

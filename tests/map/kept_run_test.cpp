@@ -215,6 +215,29 @@ TEST(KeptRun, ADamagedOrForeignFileIsToldAndIgnored) {
     }
 }
 
+// A file that cannot be written or removed (read-only): told once, and
+// play goes on as if nothing were kept.
+TEST(KeptRun, AFileThatCannotBeReplacedNeverStopsPlay) {
+    HarnessRun run;
+    run.program = program_path("quilpap6");
+    const std::string older = kept("001000000000", 3, 1234, "7 4 1");
+    run.files = with_save(game_files(small_map()), older);
+    run.modes = {{save, 0444}};
+    run.env = {{"QP6_NO_MOUSE", "1"}, {"QP6_STEP_DELAY", "10"}};
+    run.idle_limit_s = 3;
+    Script script = Script().wait(1500).key("P").key("N").keys({"Right", "Right", "Right"});
+    script.key("Right").snap("map").key("Q").snap("menu");
+    run.script = script.text();
+    const HarnessResult r = run_headless(run);
+    const auto map = r.snap_idx("map");
+    ASSERT_EQ(map.size(), 320u * 200u);
+    EXPECT_EQ(cell_colour(map, 8, 4), sprite_colour(15));  // a new game, C completed in it
+    EXPECT_TRUE(shows(r, "menu", "Click a button using the mouse"));
+    EXPECT_EQ(r.file(save), older);
+    EXPECT_EQ(count_of(r.stderr_text, "quilpap6: QUILPAP6.SAV: "), 1) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("(error 70)"), std::string::npos) << r.stderr_text;
+}
+
 // A run that does not fit the map (another map's): asked about, then
 // told and a fresh game.
 TEST(KeptRun, ARunOfAnotherMapStartsAfresh) {
