@@ -1,12 +1,15 @@
 // The input script of QP6_SCRIPT: parsed whole at start-up (a bad line stops
 // the run before the program starts), then played line by line as virtual
 // time passes or the program reads the keyboard.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 
 #include "pc/core.h"
+#include "pc/machine/due.h"
 #include "pc/video/cp437.h"
 
 namespace pc::core {
@@ -204,6 +207,16 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
     why = "unknown command \"" + command + "\"";
     return false;
 }
+
+// The script's next line: at the end of a `wait` (to the fraction), or at
+// once while it waits for reads the program makes.
+const DueMoment next_line{[] {
+    const Machine& m = machine();
+    const Script& s = m.script;
+    if (!m.have_script || s.used_up()) return HUGE_VAL;
+    const double now = detail::now_ms();
+    return s.waiting_polls ? now : std::max(now, s.resume_at_ms);
+}, Landing::exact};
 
 void feed_keys() {
     Script& s = machine().script;

@@ -376,5 +376,32 @@ TEST_F(Qp6Tool, SpritesPackToLinesAndSheetNumbersThem) {
     }
 }
 
+TEST_F(Qp6Tool, IconDrawsTheFigureAtEachSizeWithAMargin) {
+    std::string text = "palette . 0\npalette R 40\n";
+    for (int n = 1; n <= 36; ++n) text += sprite_block(n, n == 25 ? 'R' : '.');
+    write("art.txt", text);
+    ASSERT_EQ(pack_sprites({"art.txt", "sprites.qp6"}), 0);
+    struct Case {
+        Arguments extra;
+        int size, figure_height;
+    };
+    for (const Case& c : {Case{{}, 64, 60}, Case{{"--size", "192"}, 192, 180},
+                          Case{{"--size", "512"}, 512, 480}}) {
+        Arguments args{"sprites.qp6", "icon.png"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(icon(args), 0) << c.size;
+        IndexedImage png = read_indexed_png("icon.png");
+        ASSERT_EQ(png.width, c.size);
+        ASSERT_EQ(png.height, c.size);
+        int rows = 0;
+        for (int y = 0; y < c.size; ++y)
+            rows += png.pixels[static_cast<size_t>(y * c.size + c.size / 2)] == 40;
+        EXPECT_EQ(rows, c.figure_height) << c.size;
+        EXPECT_EQ(png.pixels[0], 0) << c.size;
+    }
+    EXPECT_EQ(tool_error(icon, {"sprites.qp6", "icon.png", "--size", "big"}),
+              "qp6: icon: --size takes 20 to 1024 pixels, not big");
+}
+
 }  // namespace
 }  // namespace qp6tool

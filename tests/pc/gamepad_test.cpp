@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/backends/window/sdl_gamepad.h"
+#include "pc/backends/window/window.h"
 #include "tests/pc/pc_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "pc/backends/window/sdl_frame.h"
 #include "pc/backends/window/sdl_hold.h"
+#include "pc/backends/window/window.h"
 #include "tests/support/harness_run.h"
 
 namespace {
