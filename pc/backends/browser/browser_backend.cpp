@@ -87,7 +87,17 @@ class BrowserBackend : public Backend {
 
     double now_ms() const override { return clock_.now_ms(); }
     double start_seconds() const override { return clock_.start_seconds(); }
-    void wait_until(double t_ms) override { clock_.wait_until(t_ms, sleep_); }
+    // A wait sleeps on the browser's timer to its end (or the next due
+    // moment), never spinning through its last stretch as the window does
+    // for the precision of its step delays: the page's timers wake just
+    // after the moment (a millisecond at most for a wait of 4 ms or more),
+    // and a spin would keep the page's thread busy at every note of a tune
+    // the program waits for.
+    void wait_until(double t_ms) override {
+        const double now = detail::now_ms();
+        if (t_ms <= now) return;
+        sleep(std::min(t_ms - now, std::max(1.0, core::next_due_ms() - now)));
+    }
     void read(Read what) override { clock_.rest(what, sleep_); }
 
     void speaker_frequency(double hz) override {

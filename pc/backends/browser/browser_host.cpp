@@ -24,10 +24,14 @@ EM_ASYNC_JS(void, qp6_js_idle, (double max_ms), {
             resolve();
         };
         Module.qp6wake = done;
-        // Timers are held to 4 ms or more once nested: a shorter wait only
+        // A timer counts whole milliseconds and drops the fraction, so it is
+        // rounded up: a wake before the moment asked for would only yield
+        // again and again until it came. The browser holds nested timers to
+        // 4 ms or more; a short sleep may run that long, which costs a poll
+        // nothing and keeps the page's thread idle. A wait of no length
         // yields to the browser once.
-        if (max_ms >= 4) {
-            timer = setTimeout(done, max_ms);
+        if (max_ms > 0) {
+            timer = setTimeout(done, Math.ceil(max_ms));
         } else {
             var channel = new MessageChannel();
             channel.port1.onmessage = done;
