@@ -1,7 +1,7 @@
 // The page's figures (not a test: nothing here passes or fails): its weight,
 // compressed and not; the time from navigation to the title; the CPU the
-// tab takes idling at the menu; and the whole game's replay in the page's
-// harness mode against the native headless run.
+// tab takes idling at the menu and in a level; and the whole game's replay
+// in the page's harness mode against the native headless run.
 //   node tests/web/measure.js        (after ./web.sh --no-serve)
 'use strict';
 
@@ -38,21 +38,20 @@ function weight() {
     console.log(`${r.label.padEnd(44)} ${(r.raw / 1024).toFixed(0).padStart(6)} KiB  gzip ${(r.gz / 1024).toFixed(0).padStart(5)} KiB`);
 }
 
-function cpuTicks(pids) {
-  let total = 0;
-  for (const pid of pids) {
-    try {
-      const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      total += Number(f[11]) + Number(f[12]);  // utime + stime
-    } catch (e) { /* gone */ }
-  }
-  return total;
+// The CPU time (s) of each of this browser's processes, as the browser
+// tells it (other chromiums on the machine are not counted).
+async function processTimes(browser) {
+  const cdp = await browser.newBrowserCDPSession();
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  await cdp.detach();
+  return new Map(processInfo.map((p) => [p.type + ' ' + p.id, p.cpuTime]));
 }
 
-function chromiumPids() {
-  return fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d)).filter((d) => {
-    try { return fs.readFileSync(`/proc/${d}/cmdline`, 'utf8').includes('chromium'); } catch (e) { return false; }
-  });
+// The seconds spent between two readings by the processes in both.
+function secondsBetween(t0, t1) {
+  let total = 0;
+  for (const [id, t] of t1) if (t0.has(id)) total += t - t0.get(id);
+  return total;
 }
 
 // What the page fetches until the chosen program's first screen (the
@@ -74,6 +73,25 @@ async function fetched(browser, url, program) {
   await context.close();
 }
 
+// The CPU the tab takes over 10 s as it is: the page's main thread (the
+// time its tasks ran) and all the browser's processes together.
+async function idle(browser, context, page, label) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+  const seconds = 10;
+  const m0 = await metric();
+  const t0 = await processTimes(browser);
+  await page.waitForTimeout(seconds * 1000);
+  const m1 = await metric();
+  const t1 = await processTimes(browser);
+  console.log(`${label} for ${seconds} s: the page's main thread busy ` +
+    `${((m1.TaskDuration - m0.TaskDuration) / seconds * 100).toFixed(2)}% of a core; ` +
+    `all the browser's processes ${(secondsBetween(t0, t1) / seconds * 100).toFixed(2)}% of a core`);
+  await cdp.detach();
+}
+
 async function main() {
   weight();
   const fixtures = s.scratch('measure');
@@ -88,21 +106,15 @@ async function main() {
       `the title's logo drawn by ${title.now.toFixed(0)} ms`);
     await s.waitForText(page, 'Play Quill Papers 6', 20000);
     await page.waitForTimeout(1000);
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
-      .map((m) => [m.name, m.value]));
-    const pids = chromiumPids();
-    const seconds = 10;
-    const m0 = await metric();
-    const t0 = cpuTicks(pids);
-    await page.waitForTimeout(seconds * 1000);
-    const m1 = await metric();
-    const t1 = cpuTicks(pids);
-    const hz = 100;  // USER_HZ
-    console.log(`idle at the menu for ${seconds} s: the page's main thread busy ` +
-      `${((m1.TaskDuration - m0.TaskDuration) / seconds * 100).toFixed(2)}% of a core; ` +
-      `all chromium processes ${((t1 - t0) / hz / seconds * 100).toFixed(2)}% of a core`);
+    await idle(browser, context, page, 'idle at the menu');
+    // a level with its tune playing, no key pressed
+    await page.locator('#screen').focus();
+    await page.keyboard.press('u');
+    await s.waitForText(page, 'DOCKING .LEV', 20000);
+    for (const k of 'DOCKING') await page.keyboard.press(k);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(3000);
+    await idle(browser, context, page, 'in a level, no key');
     await context.close();
 
     const script = s.wholeGameScript();
