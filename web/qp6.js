@@ -27,7 +27,7 @@ import { createGamepads } from './gamepad.js';
     state: 'loading',     // loading, running, ended, done (harness)
     program: null,        // the program the player chose
     running: [],          // modules running, the one on top is shown
-    lastModule: null,     // for the file list after a program ended
+    lastModule: null,     // a harness run's module, read after it ended
     audioTrace: [],       // every change the audio graph was given: {hz, at}
     frames: 0,
     firstFrameMs: null,   // since navigation
@@ -303,6 +303,27 @@ import { createGamepads } from './gamepad.js';
     return factories[name];
   }
 
+  // Each program's code is compiled once and kept: a program started again
+  // (SETUP from the game, a switch back) is instantiated from it, which costs
+  // a fraction of a compile and holds one copy of the code whatever the
+  // number of starts.
+  const compiled = {};
+
+  function compile(name) {
+    if (!compiled[name]) {
+      const url = name + '.wasm';
+      compiled[name] = WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' }))
+        .catch(async () => {
+          // a server that gives the wasm another type: compiled from its bytes
+          const r = await fetch(url, { credentials: 'same-origin' });
+          if (!r.ok) throw new Error(url + ': ' + r.status);
+          return WebAssembly.compile(await r.arrayBuffer());
+        });
+      compiled[name].catch(() => { delete compiled[name]; });  // a later start tries again
+    }
+    return compiled[name];
+  }
+
   function top() {
     return qp6.running[qp6.running.length - 1] || null;
   }
@@ -330,9 +351,16 @@ import { createGamepads } from './gamepad.js';
     const make = await factory(name);
     const host = { present, frequency, storageDirty: (m) => store.dirty(m), sync, shell, title,
       message: (m, heading, text) => showMessage(heading + ': ' + text) };
-    const mod = await make({
+    const code = await compile(name);
+    let failed = null;
+    const instantiateFailed = new Promise((resolve, reject) => { failed = reject; });
+    const mod = await Promise.race([instantiateFailed, make({
       canvas: canvas,
       qp6host: host,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code), failed);
+        return {};
+      },
       print: (s) => console.log(name + ': ' + s),
       printErr: (s) => console.warn(name + ': ' + s),
       preRun: [(m) => {
@@ -360,14 +388,16 @@ import { createGamepads } from './gamepad.js';
         store.attach(m);
         FS.chdir(STORE);
       }],
-    });
+    })]);
     qp6.running.push(mod);
     try {
       return await callMain(mod, name, args);
     } finally {
       if (harness && harness.collect) harness.collect(mod);
       qp6.running.pop();
-      qp6.lastModule = mod;
+      // a harness run's files and trace are read after it ended; a player's
+      // finished program is let go, with its memory
+      if (harness) qp6.lastModule = mod;
       if (mod.qp6store) {
         await sync(mod);
         store.detach(mod);

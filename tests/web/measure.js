@@ -1,7 +1,8 @@
 // The page's figures (not a test: nothing here passes or fails): its weight,
 // compressed and not; the time from navigation to the title; the CPU the
-// tab takes idling at the menu and in a level; and the whole game's replay
-// in the page's harness mode against the native headless run.
+// tab takes idling at the menu and in a level; its memory across program
+// switches; and the whole game's replay in the page's harness mode against
+// the native headless run.
 //   node tests/web/measure.js        (after ./web.sh --no-serve)
 'use strict';
 
@@ -92,6 +93,55 @@ async function idle(browser, context, page, label) {
   await cdp.detach();
 }
 
+// The page's renderer memory (resident, MiB) across program switches: the
+// game runs SETUP (Run Setup, two answers, back) and then TILEPLAN and the
+// game are chosen in turn, `rounds` times each.
+async function switches(browser, url, rounds) {
+  const { context, page } = await s.openPage(browser, url);
+  const cdp = await context.newCDPSession(page);
+  const rss = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    const b = await browser.newBrowserCDPSession();
+    const { processInfo } = await b.send('SystemInfo.getProcessInfo');
+    await b.detach();
+    // the page's renderer is the largest (the others: the service worker's, a spare)
+    return Math.max(...processInfo.filter((p) => p.type === 'renderer').map((p) => {
+      try {
+        return Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${p.id}/status`, 'utf8'))[1]) / 1024;
+      } catch (e) { return 0; }
+    }));
+  };
+  const press = async (list) => {
+    for (const k of list) { await page.keyboard.press(k); await page.waitForTimeout(80); }
+  };
+  await s.waitForText(page, 'Play Quill Papers 6', 20000);
+  await page.locator('#screen').focus();
+  const before = await rss();
+  let most = before;
+  for (let i = 0; i < rounds; i++) {
+    await press(['r']);
+    await s.waitForText(page, 'THE QUILL PAPERS 6 - SETUP', 20000);
+    most = Math.max(most, await rss());
+    await press(['n', 'n']);
+    await s.waitForText(page, 'Settings saved to QUILPAP6.CFG.', 20000);
+    await press(['x']);
+    await s.waitForText(page, 'Play Quill Papers 6', 20000);
+  }
+  const afterSetup = await rss();
+  for (let i = 0; i < rounds; i++) {
+    await page.click('button[data-program=tileplan]');
+    await s.waitForText(page, 'Choose an option:', 20000);
+    await page.click('button[data-program=quilpap6]');
+    await s.waitForText(page, 'Play Quill Papers 6', 20000);
+    most = Math.max(most, await rss());
+  }
+  const after = await rss();
+  console.log(`the page's renderer: ${before.toFixed(0)} MiB at the menu, ${afterSetup.toFixed(0)} MiB after ` +
+    `${rounds} runs of SETUP, ${after.toFixed(0)} MiB after ${rounds} switches to TILEPLAN and back; ` +
+    `${most.toFixed(0)} MiB at most`);
+  await context.close();
+}
+
 async function main() {
   weight();
   const fixtures = s.scratch('measure');
@@ -116,6 +166,7 @@ async function main() {
     await page.waitForTimeout(3000);
     await idle(browser, context, page, 'in a level, no key');
     await context.close();
+    await switches(browser, server.url, 8);
 
     const script = s.wholeGameScript();
     fs.writeFileSync(path.join(fixtures, 'game.txt'), script);
