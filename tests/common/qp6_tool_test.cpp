@@ -465,8 +465,10 @@ TEST_F(Qp6Tool, EveryInputIsBounded) {
         const int status = std::system(run.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.command;
         const std::string err = read(dir + "/err.txt");
-        const std::string subcommand = std::string(c.command).substr(0, std::string(c.command).find(' '));
-        EXPECT_EQ(err, "qp6 " + subcommand + ": " + c.file + ": larger than " + c.limit + "; not read\n")
+        const std::string command = c.command;
+        const std::string subcommand = command.substr(0, command.find(' '));
+        EXPECT_EQ(err, "qp6 " + subcommand + ": " + c.file + ": larger than " + c.limit +
+                           "; not read\n")
             << c.command;
     };
     for (const Case& c : cases) check(".", c);
