@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/episode.h"
 #include "pc/pc.h"
 
 namespace qp6 {
@@ -55,6 +56,11 @@ struct GameState {
     std::int16_t user_level_missing = 0;
 
     std::int16_t restart_flag = 0;
+
+    // The episode played in place of the built-in levels and the shipped
+    // map (quilpap6 --episode DIR); none when its levels is 0.
+    common::Episode episode;
+    bool playing_episode() const { return episode.levels > 0; }
 };
 
 extern GameState game;

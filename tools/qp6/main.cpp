@@ -9,6 +9,7 @@
 #include "pc/pc.h"
 #include "tools/qp6/commands.h"
 #include "tools/solver/check_command.h"
+#include "tools/solver/episode_command.h"
 #include "tools/solver/level_sheet.h"
 #include "tools/solver/solve_commands.h"
 
@@ -33,8 +34,9 @@ const Subcommand subcommands[] = {
     {"pack-pic", "pack-pic SOURCE NAME OUT.PIC", qp6tool::pack_pic},
     {"solve", "solve LEVEL [--script OUT] | solve all [--names FILE]", qp6solve::solve},
     {"level-sheet", "level-sheet SPRITES OUT.png [LEVEL...]", qp6solve::level_sheet},
-    {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
+    {"solve-game", "solve-game --script OUT [--episode DIR]", qp6solve::solve_game},
     {"check", "check LEVEL.LEV [--limit STATES]", qp6solve::check},
+    {"check-episode", "check-episode DIR [--limit STATES]", qp6solve::check_episode},
 };
 
 void print_usage() {
