@@ -55,7 +55,7 @@ int check_episode(const qp6tool::Arguments& args) {
     const std::vector<std::string> route = common::map_route_problems(episode);
     if (route.empty()) {
         std::printf("%s: every entrance can be reached from the start, in any order\n",
-                    common::episode_file_label(episode, common::episode_map_name).c_str());
+                    episode.map_file.c_str());
     } else {
         for (const std::string& line : route) std::printf("%s\n", line.c_str());
         worse(check_unsolvable);
