@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
     std::string folder;
     bool episode = false;
     if (!take_episode_option(args, folder, episode)) {
-        std::fprintf(stderr, "QUILPAP6: --episode needs a folder (--episode DIR)\n");
+        std::fprintf(stderr, "quilpap6: --episode needs a folder (--episode DIR)\n");
         return status_refused;
     }
     if (episode) {
         std::string problem;
         if (!common::read_episode(folder, qp6::game.episode, problem)) {
-            std::fprintf(stderr, "QUILPAP6: %s\n", problem.c_str());
+            std::fprintf(stderr, "quilpap6: %s\n", problem.c_str());
             return status_refused;
         }
     }

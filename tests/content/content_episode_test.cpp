@@ -201,7 +201,7 @@ std::string map_text(const std::string& letters, const std::string& row5 = "") {
 struct Broken {
     const char* what;
     std::map<std::string, std::string> files;  // in the folder "ep"
-    const char* says;                          // the one message, after "QUILPAP6: "
+    const char* says;                          // the one message, after "quilpap6: "
     std::vector<std::string> args = {"ep"};     // --episode's value (none: no value)
 };
 
@@ -286,7 +286,7 @@ TEST(BrokenEpisodes, RefusedWithOneMessageNamingTheFile) {
         game.copy_shipped = {"sprites.qp6", "levels.qp6", "MAP.QP6", "QUILPAP6.CFG"};
         const qp6test::HarnessResult played = qp6test::run_headless(game);
         EXPECT_EQ(played.exit_status, 2);
-        EXPECT_EQ(played.stderr_text, std::string("QUILPAP6: ") + b.says + "\n");
+        EXPECT_EQ(played.stderr_text, std::string("quilpap6: ") + b.says + "\n");
         EXPECT_TRUE(played.snap_text("final").empty()) << "a screen was shown";
 
         if (b.args.empty()) continue;
