@@ -61,6 +61,12 @@ struct GameState {
     // map (quilpap6 --episode DIR); none when its levels is 0.
     common::Episode episode;
     bool playing_episode() const { return episode.levels > 0; }
+    // Where a file the run writes for itself lives: in the episode's folder
+    // when one is played, so that its run is its own, else in the current
+    // directory beside QUILPAP6.CFG.
+    std::string run_file(const std::string& name) const {
+        return playing_episode() ? common::episode_file_label(episode, name) : name;
+    }
 };
 
 extern GameState game;
