@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${QP6_JOBS:-$(nproc)}"
 root="$PWD/build-web"
+# what the page bundles from npm, as web/package-lock.json pins it
+pinned="$(node -p "require('./web/package-lock.json').packages['node_modules/fflate'].version")"
+have="$(node -p "try { require('./web/node_modules/fflate/package.json').version } catch (e) { '' }")"
+if [ "$pinned" != "$have" ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
 cmake -S . -B "$root/host" -DCMAKE_BUILD_TYPE=Release -DQP6_TESTS=OFF -DQP6_BENCH=OFF >/dev/null
 cmake --build "$root/host" -j"$jobs"
 # Debian's emscripten finds its JavaScript tools only through NODE_PATH when

@@ -5,7 +5,9 @@
 # sudo, dpkg -i, the installed programs run headless from an empty directory
 # (the game through the launcher to the menu and the map, the editors, the
 # setup program, qp6), and dpkg -r leaving no file of the package behind.
-# The package is removed again whatever fails.
+# The package is removed again whatever fails. A package installed already
+# fails the test (unless QP6_PACKAGE_REPLACE=1 lets the built one replace
+# it): the test tries what it built, never what happens to be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -66,11 +68,14 @@ fi
 if [ "$sudo" = "none" ]; then
   say "SKIP install test: needs root or sudo without a password (CI runs it as root)"
   root="$work/unpacked"
-elif dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
-  say "SKIP install test: $pkg is installed on this machine already; it is left alone"
-  root="$work/unpacked"
-  sudo="none"
+elif dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" &&
+     [ "${QP6_PACKAGE_REPLACE:-0}" != 1 ]; then
+  # Testing the installed one would pass for a package that was never tried.
+  fail "$pkg $(dpkg-query -W -f='${Version}' "$pkg") is installed on this machine, so the package just built cannot be installed and tried: remove it (dpkg -r $pkg), or set QP6_PACKAGE_REPLACE=1 to install the built one over it (it is removed afterwards)"
 else
+  if dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
+    say "QP6_PACKAGE_REPLACE=1: the installed $pkg $(dpkg-query -W -f='${Version}' "$pkg") is replaced by the one built, which is removed afterwards"
+  fi
   installed=1
   $sudo dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
   dpkg-query -L "$pkg" >"$work/files.txt"

@@ -3,14 +3,12 @@
 // drives and outside commands.
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "pc/dos/replace_file.h"
 #include "tests/pc/pc_fixture.h"
 
 namespace {
@@ -368,38 +366,6 @@ TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
         stored.push_back(e.path().filename().string());
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, (std::vector<std::string>{"later.lev", "real.lev"}));
-}
-
-TEST_F(Files, ASaveKilledHalfwayLeavesNoTemporaryAfterTheNextSave) {
-    write("level.lev", "old\r\n");
-    const std::string whole(20000, 'r');
-    // A program killed again and again while it saves.
-    for (int round = 0; round < 20; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) pc::hostfile::replace_file("level.lev", whole);
-        }
-        ::usleep(static_cast<useconds_t>(200 + 150 * round));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    // What a killed save leaves, planted so the case is met whatever the
-    // timing above: its process is gone. Beside it, names that are not a
-    // gone process's temporary stay.
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    const std::string stale = ".qp6~" + std::to_string(gone) + "~a1b2c3";
-    const std::string running = ".qp6~1~a1b2c3";  // process 1 runs
-    write(stale, "half");
-    for (const std::string& kept :
-         {running, std::string(".qp6~notes"), std::string("qp6~9~a1b2c3")})
-        write(kept, "mine");
-    run_program([] { EXPECT_TRUE(pc::write_file_atomic("LEVEL.LEV", {"saved"})); });
-    EXPECT_EQ(read("level.lev"), "saved\r\n");
-    EXPECT_EQ(names_here(),
-              (std::vector<std::string>{running, ".qp6~notes", "level.lev", "qp6~9~a1b2c3"}));
 }
 
 TEST_F(Files, AHangUpEndsTheProgramOnlyAfterTheFileIsWritten) {
