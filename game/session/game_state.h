@@ -51,7 +51,10 @@ struct GameState {
     std::string user_level_file;
     std::int16_t command_line_user_level = 0;
     std::string command_line_user_level_file;
-    std::int16_t error_context = 0;  // 1 listing user levels, 2 opening one
+    // 1 listing user levels, 2 opening one, 3 the kept run's own file: its
+    // failures are only noted in kept_run_error, never shown on the screen.
+    std::int16_t error_context = 0;
+    std::int16_t kept_run_error = 0;
     std::int16_t no_user_levels = 0;
     std::int16_t user_level_missing = 0;
 

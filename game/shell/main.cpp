@@ -11,13 +11,15 @@
 //   - the end of a user level named on the command line (user_level.cpp);
 //   - the error handler: insufficient memory, a missing file, or Q / Escape
 //     on the general error screen (errors.cpp);
-//   - the window being closed (the emulated PC).
+//   - the window being closed (the emulated PC); during a run on the world
+//     map that is kept, the map or the level keeps the run first.
 //
 // Files: the shipped data (sprites.qp6, levels.qp6, MAP.QP6) is looked for in
 // the current directory first, then in the installed data directory
 // (pc::open_shipped), so a copied game directory reads its own files and the
-// installed game runs from anywhere. QUILPAP6.CFG and the user levels belong
-// to the player and are only ever looked for in the current directory.
+// installed game runs from anywhere. QUILPAP6.CFG, QUILPAP6.SAV (the kept
+// run) and the user levels belong to the player and are only ever looked for
+// in the current directory; an episode keeps its run in its own folder.
 //
 // --episode DIR (among the leading options) plays a level maker's episode
 // in place of the built-in levels and the shipped map: the folder is read

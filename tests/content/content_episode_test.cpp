@@ -158,6 +158,60 @@ TEST(ExampleEpisode, PlaysFromTheMenuToTheWinWithItsOwnPicture) {
     EXPECT_EQ(left, put);
 }
 
+std::string dos_text(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::string kept_run(const std::string& levels, const std::string& place) {
+    return dos_text({"QUILPAP6 RUN 1", "LEVELS " + levels, "LIVES 5", "SCORE 0", "PLACE " + place});
+}
+
+// An episode's run is its own: kept in the episode's folder, never in the
+// player's QUILPAP6.SAV beside QUILPAP6.CFG, and offered again the next time
+// the episode is played; a run of more levels than the episode has is none
+// of its runs.
+TEST(ExampleEpisode, KeepsItsRunInItsOwnFolder) {
+    const std::string players_run = kept_run("110000000000", "9 5 2");
+    auto files = example_files();
+    files["QUILPAP6.SAV"] = players_run;
+    qp6test::HarnessRun leave;
+    leave.program = qp6test::program_path("quilpap6");
+    leave.args = {"--episode", "ep"};
+    leave.script = "key p\npolls 1\nkey Right\npolls 1\nkey q\npolls 1\n";
+    leave.files = files;
+    leave.copy_shipped = {"sprites.qp6", "QUILPAP6.CFG"};
+    const qp6test::HarnessResult left = qp6test::run_headless(leave);
+    EXPECT_EQ(left.file("ep/QUILPAP6.SAV"), kept_run("000000000000", "4 5 2")) << left.stderr_text;
+    EXPECT_EQ(left.file("QUILPAP6.SAV"), players_run);
+
+    struct Case {
+        const char* what;
+        std::string kept;
+        bool asked;
+        std::string told;  // on stderr
+    } const cases[] = {
+        {"its own run", kept_run("010000000000", "12 5 1"), true, ""},
+        {"a run of a fourth level", kept_run("000100000000", "12 5 1"), false,
+         "quilpap6: ep/QUILPAP6.SAV: is not a kept run of this game; it is ignored\n"},
+        {"a run of all its levels", kept_run("111000000000", "12 5 1"), false,
+         "quilpap6: ep/QUILPAP6.SAV: is not a kept run of this game; it is ignored\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qp6test::HarnessRun again = leave;
+        again.files["ep/QUILPAP6.SAV"] = c.kept;
+        again.script = "key p\npolls 1\nwait 300\nsnap asked\n";
+        const qp6test::HarnessResult r = qp6test::run_headless(again);
+        const auto screen = r.snap_text("asked");
+        ASSERT_FALSE(screen.empty()) << r.stderr_text;
+        EXPECT_EQ(screen[0].rfind("Continue your last game? [Y/N]:", 0) == 0, c.asked) << screen[0];
+        EXPECT_EQ(r.stderr_text, c.told);
+        EXPECT_EQ(r.file("QUILPAP6.SAV"), players_run);
+    }
+}
+
 TEST(ExampleEpisode, PassesCheckEpisode) {
     qp6test::HarnessRun run;
     run.program = qp6test::program_path("qp6");
