@@ -137,9 +137,11 @@ grep -q "Play Quill Papers 6" "$work/snaps/menu.txt" || fail "the menu was not s
 sed -n 24p "$work/snaps/map.txt" | grep -q "Quill Papers 6" || fail "the map's status bar was not shown"
 [ "$(tr -d '\000' <"$work/snaps/map.idx" | wc -c)" -gt 1000 ] || fail "the map screen is blank"
 gamedir="$work/home/.local/share/quilpap6"
-expected="$(cd /usr/share/quilpap6 && ls -Ad QUILPAP6.CFG ./*.LEV ./*.PIC ./OUTPOST | sed 's|^\./||' | sort)"
+# Escape on the map kept the run there, as QUILPAP6.SAV.
+expected="$( (cd /usr/share/quilpap6 && ls -Ad QUILPAP6.CFG ./*.LEV ./*.PIC ./OUTPOST; echo QUILPAP6.SAV) |
+  sed 's|^\./||' | sort)"
 [ "$(ls -A "$gamedir" 2>/dev/null | sort)" = "$expected" ] ||
-  fail "the launcher's game directory holds other files than QUILPAP6.CFG, the example levels and episode"
+  fail "the launcher's game directory holds other files than QUILPAP6.CFG, the example levels and episode and the kept run"
 [ ! -e "$work/home/.config" ] || fail "a headless run wrote a settings file"
 say "installed game reached the menu and the map"
 
