@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const s = require('./support');
 const { test } = s;
 
-const shared = s.servedPage();
+const served = s.servedPage();
 
 // A pad in the browser's standard mapping, plugged in and out by the test.
 function fakePad() {
@@ -25,11 +25,11 @@ function fakePad() {
 }
 
 test('a gamepad: B is Enter, the held d-pad and stick repeat and stop at their release, unplugging lets go', async () => {
-  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const context = await served.browser.newContext({ viewport: { width: 1024, height: 768 } });
   await context.addInitScript(fakePad);
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  await page.goto(shared.server.url + '?program=pixshop');
+  await page.goto(served.server.url + '?program=pixshop');
   const column = async () => Number(/X: *(\d+)/.exec(await page.evaluate(() => qp6.screenText()))[1]);
   await s.waitForText(page, 'hit ENTER for new file');
   await page.evaluate(() => testPad.plug());

@@ -8,7 +8,7 @@ const path = require('node:path');
 const s = require('./support');
 const { test } = s;
 
-const shared = s.servedPage();
+const served = s.servedPage();
 
 test('the manifest: standalone, a theme colour, the game\'s icon at 192 and 512 pixels', () => {
   const manifest = JSON.parse(fs.readFileSync(path.join(s.site, 'manifest.webmanifest'), 'utf8'));
@@ -23,7 +23,7 @@ test('the manifest: standalone, a theme colour, the game\'s icon at 192 and 512 
 });
 
 test('loaded once, the page starts offline: reload without the network, the title and the menu appear', async () => {
-  const { context, page } = await s.openPage(shared.browser, shared.server.url + '?program=quilpap6');
+  const { context, page } = await s.openPage(served.browser, served.server.url + '?program=quilpap6');
   await s.waitForText(page, 'Play Quill Papers 6');
   await s.waitFor(page, () => navigator.serviceWorker.controller !== null, null);
   await context.setOffline(true);

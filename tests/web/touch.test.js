@@ -8,14 +8,14 @@ const assert = require('node:assert/strict');
 const s = require('./support');
 const { test } = s;
 
-const shared = s.servedPage();
+const served = s.servedPage();
 
 async function phone(query, width, height) {
-  const context = await shared.browser.newContext({ viewport: { width, height }, hasTouch: true,
+  const context = await served.browser.newContext({ viewport: { width, height }, hasTouch: true,
     isMobile: true, deviceScaleFactor: 2 });
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  await page.goto(shared.server.url + query);
+  await page.goto(served.server.url + query);
   return { context, page };
 }
 
