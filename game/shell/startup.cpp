@@ -36,12 +36,7 @@ void cheat_dialog() {
     pc::color(15);
     pc::print_line();
     pc::print("Do you want to show disappearing bricks and ladders? (Y/N):");
-    std::string answer;
-    do {
-        answer = pc::wait_key();
-        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z')
-            answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
-    } while (answer != "Y" && answer != "N");
+    const std::string answer = wait_yes_no();
     pc::print_line(answer);
     // The answer decides each time: an "N" after an earlier "Y" hides them again
     // rather than leaving them shown.
@@ -106,7 +101,8 @@ namespace {
 
     common::build_game_sprite_bank(game.sprites);  // 19
 
-    common::read_built_in_levels(game.level_table);  // 20
+    // An episode's levels are read as user levels are, at each set-up.
+    if (!game.playing_episode()) common::read_built_in_levels(game.level_table);  // 20
     pc::view_reset();
 
     if (game.command_line_user_level == 1) {  // 21
@@ -124,7 +120,9 @@ namespace {
     if (startup.tail == cheat_phrase) cheat_dialog();  // 10
 
     game.disk_tile_code = std::string(1, disk_tile);  // 11
-    game.built_in_levels = 12;
+    // An episode's levels stand in for the built-in ones: all its entrances
+    // done is the win.
+    game.built_in_levels = game.playing_episode() ? static_cast<std::int16_t>(game.episode.levels) : 12;
     pc::randomize(pc::timer());
 
     if (game.restart_flag == 0) {  // 12
