@@ -6,7 +6,9 @@
 //
 // With ?script=URL the page runs the program as the headless harness does:
 // on the virtual clock, with the trace and the snapshots left in
-// window.qp6.harness for a test (see tests/web).
+// window.qp6.harness for a test (see tests/web). With ?record each program
+// the player starts records the session as a script, as QP6_RECORD does in
+// the window, and the page downloads it when the program ends.
 import { createStore } from './files.js';
 import { createPanel, saveBytes } from './panel.js';
 import { createTouchKeys, isTouchDevice } from './touch.js';
@@ -16,6 +18,8 @@ import { createGamepads } from './gamepad.js';
 (function () {
   const params = new URLSearchParams(location.search);
   const STORE = '/home/game';  // the player's directory, as on the DOS disk
+  // ?record: each program the player starts records the session as a script
+  const recording = params.has('record') && !params.has('script');
   const PROGRAMS = {
     quilpap6: 'QUILPAP6',
     tileplan: 'TILEPLAN',
@@ -347,7 +351,9 @@ import { createGamepads } from './gamepad.js';
   //   the player's directory in IndexedDB.
   //   visit: [[name, bytes], ...] runs it in a directory of its own
   //   holding those files and the player's settings; nothing is kept.
-  async function runProgram(name, args, harness, visit) {
+  //   record: the session's keys and mouse are recorded as a script (as
+  //   QP6_RECORD does in the window), downloaded when the program ends.
+  async function runProgram(name, args, harness, visit, record) {
     const make = await factory(name);
     const host = { present, frequency, storageDirty: (m) => store.dirty(m), sync, shell, title,
       message: (m, heading, text) => showMessage(heading + ': ' + text) };
@@ -367,6 +373,10 @@ import { createGamepads } from './gamepad.js';
         const FS = m.FS;
         FS.mkdir('/data');
         writeFiles(FS, '/data', shipped);
+        if (record) {
+          FS.mkdir('/record');
+          m.ENV.QP6_RECORD = RECORDING;
+        }
         if (harness) {
           FS.mkdir('/run');
           writeFiles(FS, '/run', harness.dir || {});
@@ -398,11 +408,21 @@ import { createGamepads } from './gamepad.js';
       // a harness run's files and trace are read after it ended; a player's
       // finished program is let go, with its memory
       if (harness) qp6.lastModule = mod;
+      if (record) keepRecording(mod, name);
       if (mod.qp6store) {
         await sync(mod);
         store.detach(mod);
       }
     }
+  }
+
+  // The session's script, handed to the player as a download.
+  const RECORDING = '/record/session.txt';
+  function keepRecording(mod, name) {
+    let text;
+    try { text = mod.FS.readFile(RECORDING); } catch (e) { return; }
+    qp6.recording = new TextDecoder().decode(text);
+    saveBytes('qp6-' + name + '-' + timeStamp() + '.txt', text, 'text/plain');
   }
 
   function callMain(mod, name, args) {
@@ -510,13 +530,18 @@ import { createGamepads } from './gamepad.js';
     const c = shot.getContext('2d');
     c.imageSmoothingEnabled = false;
     c.drawImage(source, 0, 0, shot.width, shot.height);
-    const d = new Date(), two = (n) => String(n).padStart(2, '0');
-    const stamp = d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
-      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+    const stamp = timeStamp();
     shot.toBlob((blob) => {
       blob.arrayBuffer().then((b) => saveBytes('qp6-' + stamp + '.png', new Uint8Array(b), 'image/png'));
     }, 'image/png');
   }, true);
+
+  // The local time as YYYYMMDD-HHMMSS, for the names of downloads.
+  function timeStamp() {
+    const d = new Date(), two = (n) => String(n).padStart(2, '0');
+    return d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
+      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+  }
 
   // Ends whatever runs, as closing its window would (a program guarding
   // unsaved work asks first; choosing again closes it), then starts the
@@ -540,7 +565,9 @@ import { createGamepads } from './gamepad.js';
     held.hidden = true;
     canvas.focus();
     wanted = null;
-    qp6.ended = runProgram(name, args || [], null, visit).then((status) => {
+    if (recording) statusLine.textContent = 'Recording ' + PROGRAMS[name] +
+      ': its script downloads when it ends';
+    qp6.ended = runProgram(name, args || [], null, visit, recording).then((status) => {
       qp6.state = 'ended';
       qp6.exitStatus = status;
       if (wanted) {

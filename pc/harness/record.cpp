@@ -59,6 +59,9 @@ std::string script_key_name(const std::string& key) {
 }
 
 Recorder::~Recorder() {
+    // A key still down when the session ends (the press that ended the
+    // program) is written as the press it was: a replay needs it too.
+    if (held_.active) end_hold(held_.down_ms);
     if (file_) std::fclose(file_);
 }
 

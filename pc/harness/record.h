@@ -18,6 +18,7 @@ std::string script_key_name(const std::string& key);
 class Recorder {
   public:
     Recorder() = default;
+    // Writes a key still held as a press at its time, then closes the file.
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -144,6 +144,50 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await context.close();
 });
 
+test('?record: the session downloads as a script when the game ends, and the script replays natively headless to the screens the page showed', async () => {
+  const native = nativeSteps();
+  const { context, page } = await s.openPage(browser, server.url + '?record');
+  await s.waitForText(page, 'Play Quill Papers 6');
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.6);
+  await page.mouse.down();
+  await page.waitForTimeout(60);
+  await page.mouse.up();
+  await s.waitForPicture(page, native.snap('map.png'));
+  for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowLeft');
+  await page.waitForTimeout(3000);
+  await page.keyboard.press('ArrowUp');
+  await s.waitForPicture(page, native.snap('level.png'));
+  await page.keyboard.press('ArrowRight');
+  await s.waitForPicture(page, native.snap('moved.png'));
+  // Q leaves the level for the menu, Esc there ends the game
+  await page.keyboard.press('q');
+  await s.waitForText(page, 'Play Quill Papers 6');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Escape')]);
+  assert.match(download.suggestedFilename(), /^qp6-quilpap6-\d{8}-\d{6}\.txt$/);
+  const script = fs.readFileSync(await download.path(), 'utf8');
+  assert.equal(script, await page.evaluate(() => qp6.recording));
+  await context.close();
+
+  const events = script.split('\n').filter((l) => l && !/^(#|wait )/.test(l));
+  assert.deepEqual(events.slice(1), ['down left', 'up left', 'key Left', 'key Left', 'key Left',
+    'key Left', 'key Left', 'key Up', 'key Right', 'key q', 'key Esc'], script);
+  assert.match(events[0], /^mouse \d+ \d+$/);
+  const whole = s.runNative('quilpap6', script);
+  assert.equal(whole.status, 0, 'the replay ends with the game\'s own Esc, not the idle limit');
+  assert.match(whole.snap('final.txt').toString(), /Thank you for playing/);
+  // up to the moment before q: the level after the move, as the page showed
+  // it (the exit blinks, so a snapshot every 100 ms for two seconds)
+  const lines = script.split('\n');
+  const snaps = Array.from({ length: 20 }, (_, i) => ['wait 100', 'snap m' + i]).flat();
+  const cut = [...lines.slice(0, lines.indexOf('key q')), ...snaps, 'quit', ''].join('\n');
+  const replay = s.runNative('quilpap6', cut);
+  const shown = s.decodePng(native.snap('moved.png')).rgb;
+  assert.ok(snaps.filter((l) => l.startsWith('snap ')).some((l) =>
+    s.decodePng(replay.snap(l.slice(5) + '.png')).rgb.equals(shown)),
+  'the replay reaches the level after the move that the page showed');
+});
+
 // Presses keys one by one, giving the program a moment for each.
 async function keys(page, list) {
   for (const k of list) {

@@ -220,4 +220,21 @@ TEST(Recording, WritesAScriptWithWaitsThatDoNotDrift) {
     std::filesystem::remove(path);
 }
 
+TEST(Recording, AKeyStillDownWhenTheSessionEndsIsWrittenAsItsPress) {
+    // the press that ends the program: its release never comes
+    std::filesystem::path path = scratch_path("qp6-last-key-record.txt");
+    {
+        pc::record::Recorder r;
+        ASSERT_TRUE(r.open(path.string(), 0));
+        r.key_down("q", 100, 250);
+        r.key_up("q", 150);
+        r.key_down("\x1b", 400, 250);
+    }
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "# recorded session\nwait 100\nkey q\nwait 300\nkey Esc\n");
+    std::filesystem::remove(path);
+}
+
 }  // namespace

@@ -4,13 +4,16 @@
 // copied into the browser's storage before the program goes on after a save.
 // The program's waits sleep through Asyncify, so the page stays live and an
 // idle program costs next to nothing. SHELL runs the other program in a
-// module of the page's own.
+// module of the page's own. QP6_RECORD records the session as the window
+// does (the page hands the script to the player when the program ends).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "pc/backends/backend.h"
@@ -20,6 +23,7 @@
 #include "pc/backends/frame_schedule.h"
 #include "pc/backends/real_clock.h"
 #include "pc/core.h"
+#include "pc/harness/record.h"
 #include "pc/machine/due.h"
 #include "pc/speaker/audio_timing.h"
 
@@ -31,6 +35,10 @@ constexpr const char* canvas_target = "#screen";
 // A program that runs without waiting (a loop reading a held button) still
 // hands the browser its turn this often, so input keeps arriving.
 constexpr double longest_run_ms = 10;
+// The mouse driver's positions of a recording, as the window writes them: a
+// text cell is 8 driver units a side, graphics give x doubled.
+constexpr int text_cell_width = 9, text_cell_height = 16;
+constexpr int text_driver_step = 8;
 
 struct PageState {
     FrameSchedule frames;
@@ -74,6 +82,10 @@ class BrowserBackend : public Backend {
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
                                           on_mouse);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, on_mouse);
+        if (const char* path = std::getenv("QP6_RECORD"); path && *path) {
+            if (!recorder_.open(path, detail::now_ms()))
+                std::fprintf(stderr, "cannot write the recording %s\n", path);
+        }
         active_backend = this;
     }
 
@@ -133,19 +145,31 @@ class BrowserBackend : public Backend {
         auto it = held_.find(place);
         if (it != held_.end()) {
             host_key_up(it->second);
+            recorder_.key_up(it->second, detail::now_ms());
             held_.erase(it);
         }
         if (down && !code.empty()) {
             held_[place] = code;
             host_key_down(code);
+            recorder_.key_down(code, detail::now_ms(), key_repeat_delay_ms());
         }
         browser::host_wake();
     }
 
     void release_keys() {
-        for (const auto& [place, code] : held_) host_key_up(code);
+        for (const auto& [place, code] : held_) {
+            host_key_up(code);
+            recorder_.key_up(code, detail::now_ms());
+        }
         held_.clear();
         host_keys_released();
+    }
+
+    // The page ends the program as closing the window does: every close
+    // counts, in the recording too.
+    void close() {
+        recorder_.close(detail::now_ms());
+        host_quit();
     }
 
     void set_suspended(bool on) {
@@ -173,6 +197,14 @@ class BrowserBackend : public Backend {
         const double fx = std::clamp((e.clientX - r[0]) / r[2], 0.0, 1.0);
         const double fy = std::clamp((e.clientY - r[1]) / r[3], 0.0, 1.0);
         host_mouse(fx, fy, state_.buttons);
+        if (recorder_.active()) {
+            const PointerView p = pointer_view();
+            const int x = p.text_mode ? p.x / text_cell_width * text_driver_step : p.x * 2;
+            const int y = p.text_mode ? p.y / text_cell_height * text_driver_step : p.y;
+            const double t = detail::now_ms();
+            recorder_.mouse(x, y, t);
+            recorder_.buttons(state_.buttons, t);
+        }
         browser::host_wake();
     }
 
@@ -202,6 +234,7 @@ class BrowserBackend : public Backend {
     bool first_ = true;
     double last_yield_ms_ = 0;
     std::map<std::string, std::string> held_;  // keys down: place -> code
+    record::Recorder recorder_;
     RealClock clock_;
     const RealClock::Sleep sleep_ = [this](double ms) { sleep(ms); };
     // The next frame or blink phase wakes a waiting program.
@@ -212,6 +245,14 @@ class BrowserBackend : public Backend {
 // or arrow (as a keyboard key's place names it).
 void pad_key(const std::string& place, const std::string& code, bool down) {
     if (active_backend && !active_backend->suspended()) active_backend->key(place, code, down);
+}
+
+// The page closes the program (another program chosen, the tab closed).
+void close_program() {
+    if (active_backend)
+        active_backend->close();
+    else
+        host_quit();
 }
 
 // Every key of the page reaches the program through here.
@@ -334,6 +375,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int qp6_reading_line() {
 // The page ends the program as closing the window does (another program
 // chosen, the tab closed).
 extern "C" EMSCRIPTEN_KEEPALIVE void qp6_quit() {
-    pc::detail::host_quit();
+    pc::detail::close_program();
     pc::browser::host_wake();
 }
