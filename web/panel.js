@@ -45,6 +45,8 @@ export function createPanel(store, share) {
       a.title = 'Download ' + name;
       a.addEventListener('click', (e) => { e.preventDefault(); download(name); });
       li.appendChild(a);
+      if (/\.LEV$/i.test(name))
+        li.appendChild(button('Check', 'Check ' + name, () => check(name)));
       if (share && /\.LEV$/i.test(name))
         li.appendChild(button('Share', 'Share ' + name, () => share(name)));
       li.appendChild(button('Delete', 'Delete ' + name, () => remove(name)));
@@ -56,6 +58,33 @@ export function createPanel(store, share) {
       'The page is open in another tab too (' + names.join(', ') + '). Files saved in ' +
       'either tab are kept in both, and each tab lists them as they are; a file saved in ' +
       'both keeps the last save.';
+  }
+
+  // The solver's verdict on a level (qp6 check), from a worker that the
+  // first check starts: its small module is fetched only then.
+  const checkBox = document.getElementById('check-panel');
+  const verdict = document.getElementById('check-verdict');
+  let checker = null, checks = 0;
+  document.getElementById('check-close').addEventListener('click', () => { checkBox.hidden = true; });
+
+  function check(name) {
+    const bytes = store.files.get(name);
+    if (!bytes) return Promise.resolve(null);
+    if (!checker) checker = new Worker('check-worker.js');
+    const id = ++checks;
+    checkBox.hidden = false;
+    verdict.textContent = 'Checking ' + name + '...';
+    document.getElementById('check-close').focus();
+    return new Promise((resolve) => {
+      const answer = (e) => {
+        if (e.data.id !== id) return;
+        checker.removeEventListener('message', answer);
+        if (id === checks) verdict.textContent = e.data.text;
+        resolve(e.data);
+      };
+      checker.addEventListener('message', answer);
+      checker.postMessage({ id, name, bytes });
+    });
   }
 
   function download(name) {
@@ -139,5 +168,5 @@ export function createPanel(store, share) {
       'needs the space. Download them ("Download all") to keep a copy.';
   }
 
-  return { render, say, download, uploadFiles, persistence };
+  return { render, say, download, uploadFiles, persistence, check };
 }

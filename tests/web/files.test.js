@@ -1,11 +1,13 @@
 // The player's files in the page: two tabs never lose each other's files,
 // closing the tab with unsaved work asks first, and the files panel
-// (uploads of several files, delete, download all, the storage answer).
+// (uploads of several files, delete, download all, the storage answer, the
+// solver's check of a level).
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { spawnSync } = require('node:child_process');
 const s = require('./support');
 const { test } = s;
 const { keys, storedNames, tileplanSaveAs, pixshopSaveNew } = require('./steps');
@@ -131,5 +133,42 @@ test('the files panel: an upload of several files tells each one\'s fate, delete
   await keys(page, ['u']);
   await s.waitForText(page, 'DOCKING .LEV');
   assert.doesNotMatch(await page.evaluate(() => qp6.screenText()), /MINE/);
+  await context.close();
+});
+
+test('Check in the files panel gives the solver\'s verdict as qp6 check prints it, from a module fetched only for it', async () => {
+  const rows = (lines) => lines.join('\r\n') + '\r\n';
+  const cases = [
+    // [file, bytes (null: the shipped example), exit status of qp6 check]
+    ['DOCKING.LEV', null, 0],
+    ['NOEXIT.LEV', rows([...Array(7).fill('#                  #'), '#m                 #', '#'.repeat(20)]), 1],
+    ['SHORT.LEV', rows(['#m   e#', '######']), 2],
+  ];
+  // no service worker, which fetches every file of the page for offline use
+  const context = await served.browser.newContext({ serviceWorkers: 'block',
+    viewport: { width: 1024, height: 768 } });
+  const fetched = [];
+  context.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  const page = await tab(context, '');
+  await s.waitForText(page, 'Play Quill Papers 6');
+  await page.locator('#files summary').click();
+  await page.setInputFiles('#upload', cases.filter(([, bytes]) => bytes).map(([name, bytes]) =>
+    ({ name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) })));
+  await s.waitFor(page, () => document.querySelector('#file-list a[data-file="SHORT.LEV"]'), null);
+  assert.ok(!fetched.some((f) => /check/.test(f)), 'nothing of the check before it is asked for: ' + fetched);
+
+  for (const [name, bytes, status] of cases) {
+    const dir = s.scratch('check');
+    fs.writeFileSync(path.join(dir, name), bytes || fs.readFileSync(path.join(s.hostGame, name)));
+    const native = spawnSync(path.join(s.hostGame, 'qp6'), ['check', name], { cwd: dir });
+    assert.equal(native.status, status, name + ': ' + native.stdout + native.stderr);
+    await page.locator('button[aria-label="Check ' + name + '"]').click();
+    await s.waitFor(page, (n) => !document.getElementById('check-panel').hidden &&
+      !/^Checking /.test(document.getElementById('check-verdict').textContent), name);
+    assert.equal(await page.locator('#check-verdict').textContent(),
+      (String(native.stdout) + String(native.stderr)).replace(/\n$/, ''), name);
+    await page.locator('#check-close').click();
+  }
+  assert.ok(fetched.some((f) => f === '/check.wasm'), 'the check\'s module came when asked for');
   await context.close();
 });

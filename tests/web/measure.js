@@ -24,9 +24,9 @@ function weight() {
   };
   const data = fs.readdirSync(path.join(s.site, 'data')).map((f) => 'data/' + f);
   const page = fs.readdirSync(s.site).filter((f) => /\.(html|css|webmanifest)$/.test(f) ||
-    (/\.js$/.test(f) && !['quilpap6.js', 'tileplan.js', 'pixshop.js', 'setup.js', 'fflate.js', 'sw.js'].includes(f)));
+    (/\.js$/.test(f) && !['quilpap6.js', 'tileplan.js', 'pixshop.js', 'setup.js', 'check.js', 'fflate.js', 'sw.js'].includes(f)));
   add('page (' + page.join(', ') + ')', page);
-  for (const p of ['quilpap6', 'tileplan', 'pixshop', 'setup']) {
+  for (const p of ['quilpap6', 'tileplan', 'pixshop', 'setup', 'check']) {
     add(p + '.wasm', [p + '.wasm']);
     add(p + '.js', [p + '.js']);
   }
@@ -67,7 +67,7 @@ async function fetched(browser, url, program) {
   await page.goto(url + (program ? '?program=' + program : ''));
   await s.waitFor(page, () => window.qp6 && qp6.frames > 0, null, 20000);
   await page.waitForTimeout(500);
-  const programs = [...new Set(files.map(([f]) => f).filter((f) => /(quilpap6|tileplan|pixshop|setup)\.wasm$/.test(f)))];
+  const programs = [...new Set(files.map(([f]) => f).filter((f) => /(quilpap6|tileplan|pixshop|setup|check)\.wasm$/.test(f)))];
   const kib = files.reduce((a, [, n]) => a + n, 0) / 1024;
   console.log(`?program=${program || '(none)'}: ${files.length} files, ${kib.toFixed(0)} KiB ` +
     `(uncompressed) to its first screen; programs fetched: ${programs.join(' ')}`);
