@@ -61,13 +61,35 @@ function chromiumPath() {
 }
 
 async function launch() {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--autoplay-policy=no-user-gesture-required'],
   });
+  // every page of every context tells why its renderer died, if it does
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.on('page', (page) => page.on('crash', () => console.log(rendererDied())));
+    return context;
+  };
+  return browser;
+}
+
+// What a renderer's death leaves to go on: chromium's renderers are the
+// kernel's first choice when memory runs out (an OOM score adjustment of
+// 300), so the kernel's last words on that, and the memory left.
+function rendererDied() {
+  const available = /MemAvailable:\s+(\d+)/.exec(fs.readFileSync('/proc/meminfo', 'utf8'));
+  const log = spawnSync('dmesg', [], { encoding: 'utf8' });
+  const oom = log.status === 0 ? log.stdout.split('\n')
+    .filter((l) => /out of memory|oom-kill|killed process/i.test(l)).slice(-3) : null;
+  return 'the page\'s renderer died; memory available now ' +
+    (available ? Math.round(available[1] / 1024) + ' MiB' : 'unknown') + '; ' +
+    (oom === null ? 'the kernel log cannot be read' :
+      oom.length ? 'the kernel\'s last OOM lines:\n  ' + oom.join('\n  ') : 'no OOM kill in the kernel log');
 }
 
 // A page of its own context (so its own IndexedDB), logging its errors.
