@@ -11,9 +11,14 @@ namespace pc {
 
 namespace core {
 
-Video& video() {
+// Built once, out of line: the accessor stays a test and a load.
+[[gnu::noinline]] static Video* build_video() {
     static Video v;
-    return v;
+    return &v;
+}
+Video& video() {
+    static Video* const v = build_video();
+    return *v;
 }
 
 int text_columns() {
