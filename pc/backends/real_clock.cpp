@@ -6,7 +6,7 @@
 #include <ctime>
 #include <thread>
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/prctl.h>
 #endif
 
@@ -43,7 +43,7 @@ constexpr double longest_wake_late_ms = 0.5;
 }  // namespace
 
 RealClock::RealClock() : origin_ms_(steady_ms()), start_seconds_(local_seconds_since_midnight()) {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // The kernel may put a sleep's wake off by its timer slack (50 us by
     // default) to group wakes: a step delay's end would come that much late.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
