@@ -29,13 +29,12 @@ double idle_since() {
     return std::max(s.last_progress_ms, s.resume_at_ms);
 }
 
-void check_idle_limit(double now) {
-    const double since = idle_since();
-    if (since != HUGE_VAL && now - since >= core::machine().options.idle_limit_s * 1000.0)
-        throw core::ProgramEnd{3};
-}
-
 }  // namespace
+
+void HeadlessBackend::check_idle_limit() const {
+    const double since = idle_since();
+    if (since != HUGE_VAL && virtual_ms_ - since >= idle_limit_ms_) throw core::ProgramEnd{3};
+}
 
 void HeadlessBackend::wait_until(double t_ms) {
     // Nothing happens between two due moments, so the clock goes straight to
@@ -45,16 +44,16 @@ void HeadlessBackend::wait_until(double t_ms) {
     // limit ends the program on the same millisecond as ever.
     const double since = idle_since();
     if (since != HUGE_VAL) {
-        const double limit_at = since + core::machine().options.idle_limit_s * 1000.0;
+        const double limit_at = since + idle_limit_ms_;
         next = std::min(next, std::max(std::floor(virtual_ms_) + 1.0, std::floor(limit_at) - 1.0));
     }
     virtual_ms_ = next;
-    check_idle_limit(virtual_ms_);
+    check_idle_limit();
 }
 
 void HeadlessBackend::read(Read) {
     virtual_ms_ += 1;
-    check_idle_limit(virtual_ms_);
+    check_idle_limit();
 }
 
 bool HeadlessBackend::run_program(const ProgramRun& run) {
@@ -76,8 +75,13 @@ double parse_clock(const std::string& text) {
     return h * 3600.0 + mi * 60.0 + s;
 }
 
-std::unique_ptr<Backend> make_headless_backend(double start_seconds) {
-    return std::make_unique<HeadlessBackend>(start_seconds);
+std::unique_ptr<Backend> make_headless_backend(double start_seconds, double idle_limit_s) {
+    return std::make_unique<HeadlessBackend>(start_seconds, idle_limit_s);
+}
+
+std::unique_ptr<Backend> make_headless_backend() {
+    static const core::Options defaults = core::in_process_options();
+    return make_headless_backend(parse_clock(defaults.clock), defaults.idle_limit_s);
 }
 
 }  // namespace pc::detail
