@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <thread>
@@ -69,6 +70,12 @@ void apply(qp6::LevelState& s, Input input, qp6::Effects& fx) {
 }
 
 enum : std::int32_t { goal_state = -1, dead_state = -2 };
+
+bool same_key(const KeyBuffer& a, const KeyBuffer& b, std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 struct Node {
     std::int32_t parent;
@@ -167,7 +174,7 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
     KeyBuffer key{};
     packing.pack_start(key);
     bool added = false;
-    table.insert(key.data(), added);
+    table.insert(key.data(), table.hash(key.data()), added);
     nodes.push_back(Node{-1, Input::none, {}});
     nodes.back().next.fill(dead_state);
 
@@ -176,36 +183,71 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
     qp6::LevelState parent = base;
     qp6::LevelState s = base;
     KeyBuffer parent_key{};
+    CellChanges changes;
+    // The successors of one state: all six steps first, then their lookups,
+    // whose waits for memory then overlap.
+    struct Successor {
+        std::int32_t target;
+        std::uint64_t hash;
+        KeyBuffer key;
+    };
+    constexpr std::int32_t unknown = -3;
+    std::array<Successor, all_inputs.size()> next;
     for (std::size_t at = 0; at < table.size(); ++at) {
         if (table.size() >= options.state_limit) {
             result.state_limit_reached = true;
             break;
         }
         packing.unpack(table.key(at), parent);
+        packing.copy_unpacked(parent, s);
+        // Words past the key are 0, as the cells of a longer key would be.
+        std::copy_n(table.key(at), table.words(), parent_key.data());
+        std::fill(parent_key.begin() + static_cast<std::ptrdiff_t>(table.words()),
+                  parent_key.end(), 0);
         for (std::size_t k = 0; k < all_inputs.size(); ++k) {
-            s = parent;
             apply(s, all_inputs[k], fx);
-            std::int32_t target;
+            find_changes(parent.level_grid, s.level_grid, changes);
+            Successor& n = next[k];
             if (s.level_complete) {
-                target = goal_state;
+                n.target = goal_state;
                 if (goal_parent == -2) {
                     goal_parent = static_cast<std::int32_t>(at);
                     goal_via = all_inputs[k];
                 }
             } else if (s.died) {
-                target = dead_state;
+                n.target = dead_state;
             } else {
-                // The key of the parent, with the cells this step changed;
-                // a cell never changed before widens every key.
-                std::copy_n(table.key(at), table.words(), parent_key.data());
-                if (packing.repack(parent, s, parent_key)) table.widen(packing.words());
-                target = table.insert(parent_key.data(), added);
+                // The key of the parent, with the cells this step changed.
+                n.target = unknown;
+                n.key = parent_key;
+                packing.repack(s, changes, n.key);
+            }
+            restore(parent, changes, s);
+        }
+        // A cell that no step had changed before makes every key longer.
+        table.widen(packing.words());
+        for (Successor& n : next)
+            if (n.target == unknown) {
+                n.hash = table.hash(n.key.data());
+                table.prefetch(n.hash);
+            }
+        const std::size_t words = table.words();
+        for (std::size_t k = 0; k < next.size(); ++k) {
+            Successor& n = next[k];
+            if (n.target == unknown) {
+                // Keys often repeat among the six (a key that does nothing).
+                for (std::size_t j = 0; j < k && n.target == unknown; ++j)
+                    if (next[j].target >= 0 && same_key(next[j].key, n.key, words))
+                        n.target = next[j].target;
+            }
+            if (n.target == unknown) {
+                n.target = table.insert(n.key.data(), n.hash, added);
                 if (added) {
                     nodes.push_back(Node{static_cast<std::int32_t>(at), all_inputs[k], {}});
                     nodes.back().next.fill(dead_state);
                 }
             }
-            nodes[at].next[k] = target;
+            nodes[at].next[k] = n.target;
         }
         if (goal_parent != -2 && !options.count_traps) break;
     }

@@ -22,6 +22,22 @@ constexpr std::size_t key_cells = 6;
 // Room for the figure and every cell of the field.
 using KeyBuffer = std::array<std::uint64_t, (key_cells + 180 + 7) / 8>;
 
+// The cells of the field where two level grids differ, as flat cell
+// numbers y * 21 + x, in reading order.
+struct CellChanges {
+    std::array<std::uint8_t, 180> cells{};
+    std::size_t count = 0;
+};
+void find_changes(const common::Grid& before, const common::Grid& after, CellChanges& changes);
+
+// A step writes of the set-up part of a level state (the level grid, the
+// switch grid and the teleport table, which come first in the record) only
+// level-grid cells. So a state is made again from another by its changed
+// cells and the small rest of the record, not by a copy of the whole.
+void copy_after_setup(const qp6::LevelState& from, qp6::LevelState& to);
+// to becomes from again after a step from it that changed these cells.
+void restore(const qp6::LevelState& from, const CellChanges& changes, qp6::LevelState& to);
+
 class Packing {
   public:
     explicit Packing(const qp6::LevelState& start);
@@ -31,16 +47,24 @@ class Packing {
 
     // The key of the start state.
     void pack_start(KeyBuffer& key) const;
-    // The start state with the figure and the changed cells of key.
+    // state becomes the state of key. It must be the start state or a state
+    // unpacked before: only the cells of the key are written.
     void unpack(const std::uint64_t* key, qp6::LevelState& state) const;
-    // key holds the key of parent; make it the key of child, a step after
-    // parent. True when a cell changed that no step had changed before:
-    // the keys are then longer (words()).
-    bool repack(const qp6::LevelState& parent, const qp6::LevelState& child, KeyBuffer& key);
+    // to becomes from, a state unpacked before, in the same way.
+    void copy_unpacked(const qp6::LevelState& from, qp6::LevelState& to) const;
+    // key holds the key of a state; make it the key of child, a step after
+    // that state in which changes are the cells that changed. True when a
+    // cell changed that no step had changed before: the keys are then
+    // longer (words()).
+    bool repack(const qp6::LevelState& child, const CellChanges& changes, KeyBuffer& key);
 
   private:
     qp6::LevelState start_;
-    std::vector<std::uint8_t> cells_;  // flat cell numbers y * 21 + x, in key order
+    struct Cell {
+        std::uint8_t x, y;
+        common::TileCode start;
+    };
+    std::vector<Cell> cells_;  // in key order
     std::array<std::int16_t, 21 * 10> position_;  // key byte of a flat cell, or -1
 };
 

@@ -3,7 +3,6 @@
 #include "tools/solver/state_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace qp6solve {
@@ -43,16 +42,21 @@ void StateTable::grow_index() {
     for (std::size_t s = 0; s < count_; ++s) place(static_cast<std::int32_t>(s), hash(key(s)));
 }
 
-std::int32_t StateTable::insert(const std::uint64_t* key, bool& added) {
-    const std::uint64_t h = hash(key);
+void StateTable::prefetch(std::uint64_t h) const {
+    __builtin_prefetch(index_.data() + (static_cast<std::size_t>(h) & mask_));
+}
+
+std::int32_t StateTable::insert(const std::uint64_t* key, std::uint64_t h, bool& added) {
     const std::uint64_t tag = h & 0xffffffff00000000ull;
-    const std::size_t bytes = words_ * sizeof(std::uint64_t);
     for (std::size_t slot = static_cast<std::size_t>(h) & mask_;; slot = (slot + 1) & mask_) {
         const std::uint64_t entry = index_[slot];
         if (entry == 0) break;
         if ((entry & 0xffffffff00000000ull) != tag) continue;
         const auto state = static_cast<std::int32_t>((entry & 0xffffffffu) - 1);
-        if (std::memcmp(this->key(static_cast<std::size_t>(state)), key, bytes) == 0) {
+        const std::uint64_t* kept = this->key(static_cast<std::size_t>(state));
+        std::size_t i = 0;
+        while (i < words_ && kept[i] == key[i]) ++i;
+        if (i == words_) {
             added = false;
             return state;
         }

@@ -18,16 +18,19 @@ class StateTable {
     std::size_t size() const { return count_; }
     const std::uint64_t* key(std::size_t state) const { return keys_.data() + state * words_; }
 
-    // The number of the state with this key (words() words), added as the
-    // next number when it is new; added tells which.
-    std::int32_t insert(const std::uint64_t* key, bool& added);
+    std::uint64_t hash(const std::uint64_t* key) const;
+    // Asks the memory for the place where a key of this hash is looked up,
+    // so that the lookups of a state's successors wait for it together.
+    void prefetch(std::uint64_t hash) const;
+    // The number of the state with this key (words() words) and hash, added
+    // as the next number when it is new; added tells which.
+    std::int32_t insert(const std::uint64_t* key, std::uint64_t hash, bool& added);
 
     // Longer keys from now on: every key kept is padded with zero words,
     // which a packing of a state reads as "as at the start".
     void widen(std::size_t words);
 
   private:
-    std::uint64_t hash(const std::uint64_t* key) const;
     void grow_index();
     void place(std::int32_t state, std::uint64_t h);
 
