@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "game/mechanics/mechanics.h"
 #include "tools/solver/state_packing.h"
 #include "tools/solver/state_table.h"
@@ -160,6 +164,17 @@ void measure_risk(const std::vector<Node>& nodes, const StateTable& table,
         if (trap_key(nodes[static_cast<std::size_t>(n)], good) >= 0) ++result.risky_steps;
 }
 
+// The cores this process may run on (taskset and the like narrow them),
+// which on Linux can be fewer than the machine's.
+std::size_t usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 SolveResult solve_level(const common::Grid& source, const SolveOptions& options) {
@@ -285,8 +300,7 @@ std::vector<SolveResult> solve_levels(const std::vector<common::Grid>& levels,
             }
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>(levels.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min(levels.size(), usable_cores());
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
