@@ -55,8 +55,8 @@ void BM_SolveAllTwelve(benchmark::State& state) {
         }
     }
     state.counters["states"] = static_cast<double>(states);
-    state.counters["states_per_second"] =
-        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["states_per_second"] = benchmark::Counter(
+        static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SolveAllTwelve)->Unit(benchmark::kMillisecond);
 

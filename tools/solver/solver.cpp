@@ -217,8 +217,8 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
         packing.copy_unpacked(parent, s);
         // Words past the key are 0, as the cells of a longer key would be.
         std::copy_n(table.key(at), table.words(), parent_key.data());
-        std::fill(parent_key.begin() + static_cast<std::ptrdiff_t>(table.words()),
-                  parent_key.end(), 0);
+        std::fill(parent_key.begin() + static_cast<std::ptrdiff_t>(table.words()), parent_key.end(),
+                  0);
         for (std::size_t k = 0; k < all_inputs.size(); ++k) {
             apply(s, all_inputs[k], fx);
             find_changes(parent.level_grid, s.level_grid, changes);

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace qp6solve {
 

@@ -64,7 +64,7 @@ class Packing {
         std::uint8_t x, y;
         common::TileCode start;
     };
-    std::vector<Cell> cells_;  // in key order
+    std::vector<Cell> cells_;                     // in key order
     std::array<std::int16_t, 21 * 10> position_;  // key byte of a flat cell, or -1
 };
 
