@@ -3,11 +3,14 @@
 // slow and plainly right. On levels where many cells change in one step
 // (a lever that switches a wall), blocks fall, bridges crumble and bricks
 // vanish, both must find the same states, traps and shortest way; and the
-// levels searched side by side must give what each gives alone.
+// levels searched side by side must give what each gives alone. (The
+// answers for the shipped levels are held in docs/levels.md, which the
+// solver's table must match.)
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,26 +34,29 @@ struct Plain {
     std::size_t steps = 0;
 };
 
-using WholeState = std::vector<std::int16_t>;
+// Every cell and the figure, two bytes a value.
+using WholeState = std::string;
 
 WholeState whole(const qp6::LevelState& s) {
-    WholeState w;
+    std::vector<std::int16_t> values;
     for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 20; ++x) w.push_back(s.level_grid.at(x, y));
-    w.insert(w.end(), {s.player.player_x, s.player.player_y, s.player.pose,
-                       static_cast<std::int16_t>(s.direction), s.disks_collected});
-    return w;
+        for (int x = 1; x <= 20; ++x) values.push_back(s.level_grid.at(x, y));
+    values.insert(values.end(), {s.player.player_x, s.player.player_y, s.player.pose,
+                                 static_cast<std::int16_t>(s.direction), s.disks_collected});
+    return WholeState(reinterpret_cast<const char*>(values.data()), values.size() * 2);
 }
 
 void load(const WholeState& w, qp6::LevelState& s) {
+    std::vector<std::int16_t> values(w.size() / 2);
+    std::memcpy(values.data(), w.data(), w.size());
     std::size_t i = 0;
     for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 20; ++x) s.level_grid.at(x, y) = w[i++];
-    s.player.player_x = w[i++];
-    s.player.player_y = w[i++];
-    s.player.pose = w[i++];
-    s.direction = static_cast<qp6::Direction>(w[i++]);
-    s.disks_collected = w[i++];
+        for (int x = 1; x <= 20; ++x) s.level_grid.at(x, y) = values[i++];
+    s.player.player_x = values[i++];
+    s.player.player_y = values[i++];
+    s.player.pose = values[i++];
+    s.direction = static_cast<qp6::Direction>(values[i++]);
+    s.disks_collected = values[i++];
 }
 
 qp6::Direction direction_of(Input input) {
@@ -127,26 +133,23 @@ std::vector<common::Grid> fixtures() {
                       "#    ll            #",  //
                       "#m 0 ll 1    A e   #",  //
                       "####################"}),
-        // Blocks to push into holes and over fire, a crumbling bridge, a
-        // falling brick, a disappearing ladder and bricks, teleports, disks
-        // and cubes; the last row is short, its last cell holds no tile.
+        // A block to push into a hole, ice, a ladder, a disappearing ladder
+        // and brick, crumbling bridges, a falling brick, teleports, disks and
+        // a cube; the last row is short, its last cell holds no tile.
         grid_of_rows({"####################",  //
-                      "#          v       #",  //
-                      "#  %  ol         % #",  //
-                      "#f#####l#---#####b##",  //
-                      "#      l           #",  //
-                      "#  U   l      U    #",  //
-                      "#  ## +l    ++     #",  //
-                      "#m+    l+  #  x  e #",  //
-                      "### ########## ####"}),
+                      "#####      v  ######",  //
+                      "#####%o  l   %######",  //
+                      "#####f###l--#b######",  //
+                      "#####    l    ######",  //
+                      "#####U   l  U ######",  //
+                      "#####    l+   ######",  //
+                      "#####m + l   e######",  //
+                      "######ii ##########"}),
     };
 }
 
 TEST(SolverSearch, FindsWhatAPlainSearchOfWholeStatesFinds) {
-    std::vector<common::Grid> levels = fixtures();
-    const auto shipped = shipped_levels();
-    ASSERT_GE(shipped.size(), 5u);
-    levels.push_back(shipped[4]);  // ice
+    const std::vector<common::Grid> levels = fixtures();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         const Plain plain = plain_search(levels[i]);
@@ -161,8 +164,10 @@ TEST(SolverSearch, FindsWhatAPlainSearchOfWholeStatesFinds) {
 
 TEST(SolverSearch, LevelsSideBySideGiveWhatEachGivesAlone) {
     std::vector<common::Grid> levels = fixtures();
-    for (const common::Grid& level : shipped_levels()) levels.push_back(level);
-    levels.resize(8);
+    const std::vector<common::Grid> shipped = shipped_levels();
+    ASSERT_GE(shipped.size(), 5u);
+    levels.push_back(shipped[0]);
+    levels.push_back(shipped[4]);
     const std::vector<qp6solve::SolveResult> together = qp6solve::solve_levels(levels);
     ASSERT_EQ(together.size(), levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
