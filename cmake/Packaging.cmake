@@ -91,6 +91,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quilpap6)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The Quill Papers 6 developers")
+# The project's own files are GPL-2.0-or-later; the text is COPYING (the
+# package itself carries the licence in its copyright file, as Debian asks).
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/COPYING")
 set(CPACK_PACKAGE_CONTACT "${QP6_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -106,7 +109,9 @@ passages.
 It runs on an emulated PC (VGA screen, PC speaker, text-mode menus, mouse)
 in a window, and comes with its level editor (tileplan), its sprite editor
 (pixshop), its setup program and a command-line tool for the data files and
-the level solver (qp6). A headless mode plays scripted sessions for tests.")
+the level solver (qp6). A headless mode plays scripted sessions for tests.
+The game, its levels, pictures and documents are free software under the
+GNU General Public License, version 2 or later.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE "${QP6_DEBIAN_REVISION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -87,6 +87,7 @@ struct Grid {
         for (int x = 1; x <= 20 && static_cast<size_t>(x) <= row.size(); ++x)
             at(x, y) = static_cast<unsigned char>(row[static_cast<size_t>(x - 1)]);
     }
+    bool operator==(const Grid&) const = default;
 };
 
 }  // namespace common

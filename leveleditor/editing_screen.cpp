@@ -10,6 +10,9 @@ namespace {
 
 constexpr int blank_sprite = 40;
 constexpr int grid_colour = 40;
+// Undo and redo: the codes Ctrl+Z and Ctrl+Y give.
+const std::string ctrl_z = "\x1a";
+const std::string ctrl_y = "\x19";
 
 enum MouseFunction { mouse_reset = 0, mouse_show = 1, mouse_hide = 2, mouse_read = 3 };
 
@@ -110,8 +113,10 @@ void tile_chooser(EditorState& state) {
     pc::mouse(mouse_show);
 }
 
-// A left click (or a drag onto a new cell) over the grid.
+// A left click (or a drag onto a new cell) over the grid. A whole drag is
+// one step of the history: it stays open while the button is held.
 void click_cell(EditorState& state, PointerCell cell) {
+    state.history.begin_open_step(state.grid);
     TileCode& code = state.grid.at(cell.column, cell.row);
     if (code != state.current_tile) {
         code = state.current_tile;
@@ -120,12 +125,44 @@ void click_cell(EditorState& state, PointerCell cell) {
         code = ' ';
         show_changed_cell(state, cell, state.sprites[blank_sprite], false);
     }
+    state.history.update_open_step(state.grid);
     // Hold until the button is released or the pointer leaves the cell, so
     // that dragging changes each cell once.
     for (;;) {
         pc::MouseRegisters again = pc::mouse(mouse_read);
+        if (again.buttons == 0) state.history.close_open_step();
         if (again.buttons == 0 || pointer_cell(again.x, again.y) != cell) break;
     }
+}
+
+// Ctrl+Z and Ctrl+Y: the level as it was before (or after) one step, shown
+// as the step showed it: the cells it changed, or the whole screen.
+void take_step(EditorState& state, bool again) {
+    auto step = again ? state.history.redo() : state.history.undo();
+    if (!step) return;
+    const Grid& shown = state.grid;
+    const Grid& restored = again ? step->after : step->before;
+    state.level_saved = false;
+    if (step->redraw == common::StepRedraw::whole_screen) {
+        state.grid = restored;
+        redraw_level(state);
+        return;
+    }
+    pc::mouse(mouse_hide);
+    for (int r = 1; r <= grid_rows; ++r)
+        for (int c = 1; c <= grid_columns; ++c) {
+            if (shown.at(c, r) == restored.at(c, r)) continue;
+            pc::put_image(16 * (c - 1), 20 * (r - 1), state.sprites[blank_sprite]);
+            draw_cell(state, c, r, restored.at(c, r));
+        }
+    state.grid = restored;
+    draw_grid_lines();
+    pc::mouse(mouse_show);
+}
+
+// Records the change of one key's action; the screen was drawn by the key.
+void record_key_step(EditorState& state, const Grid& before, common::StepRedraw redraw) {
+    state.history.record(before, state.grid, redraw);
 }
 
 }  // namespace
@@ -174,6 +211,7 @@ void draw_screen(const EditorState& state, ScreenMode mode) {
 }
 
 void editing_screen(EditorState& state) {
+    state.history.close_open_step();  // a drag that left the screen has ended
     pc::screen(pc::Mode::graphics320x200);
     draw_screen(state, ScreenMode::level);
     pc::mouse(mouse_reset);
@@ -183,8 +221,12 @@ void editing_screen(EditorState& state) {
         std::string key = upper_key(pc::inkey());
         // Closing the window leaves as Esc does; the menu then asks.
         if (pc::close_requested()) return;
+        // A drag ends when the left button is no longer down.
+        if (pointer.buttons != 1) state.history.close_open_step();
         if (pointer.buttons == 0 && key.empty()) continue;
         PointerCell cell = pointer_cell(pointer.x, pointer.y);
+        const Grid before = state.grid;
+        using common::StepRedraw;
 
         if (key == "B") state.sound_on = !state.sound_on;
         if (key == "S") save_dialogue(state, true);
@@ -193,6 +235,7 @@ void editing_screen(EditorState& state) {
             if (cell.over_grid()) {
                 state.grid.at(cell.column, cell.row) = ' ';
                 show_changed_cell(state, cell, state.sprites[blank_sprite], false);
+                record_key_step(state, before, StepRedraw::changed_cells);
             }
         }
         if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && cell.over_grid()) {
@@ -200,12 +243,14 @@ void editing_screen(EditorState& state) {
             TileCode& code = state.grid.at(cell.column, cell.row);
             code = digit_key_change(code, key[0] - '0');
             redraw_level(state);
+            record_key_step(state, before, StepRedraw::whole_screen);
         }
         if (key == "C" && cell.over_grid()) {
             state.level_saved = false;
             TileCode& code = state.grid.at(cell.column, cell.row);
             code = partner_change(code);
             redraw_level(state);
+            record_key_step(state, before, StepRedraw::whole_screen);
         }
         if (key == "V") {
             state.level_saved = false;
@@ -214,7 +259,10 @@ void editing_screen(EditorState& state) {
                 code = v_key_change(code);
             }
             redraw_level(state);
+            record_key_step(state, before, StepRedraw::whole_screen);
         }
+        if (key == ctrl_z) take_step(state, false);
+        if (key == ctrl_y) take_step(state, true);
         if (pointer.buttons == 1) {
             state.level_saved = false;
             if (cell.over_grid()) click_cell(state, cell);

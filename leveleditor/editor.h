@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/picture.h"
+#include "common/undo_history.h"
 #include "leveleditor/level_rules.h"
 #include "pc/pc.h"
 
@@ -28,6 +29,9 @@ struct EditorState {
     bool sound_on = true;
     common::EditorSpriteBank sprites;
     TileMarks marks;
+    // The editing screen's undo and redo (Ctrl+Z, Ctrl+Y) of the level grid;
+    // cleared when a new, loaded or imported level replaces it.
+    common::UndoHistory<Grid> history;
 };
 
 enum class ScreenMode { level, palette };

@@ -3,5 +3,6 @@
 #include "pc/pc.h"
 
 int main(int argc, char** argv) {
-    return pc::run(argc, argv, "TILEPLAN", tileplan::run_tileplan);
+    const pc::Usage usage{{{"", "start TILEPLAN, the level editor, at its start screen"}}, {}};
+    return pc::run(argc, argv, "TILEPLAN", usage, tileplan::run_tileplan);
 }

@@ -15,24 +15,16 @@ constexpr int level_file = 1;
 const std::string enter_key = "\r";
 const std::string escape_key = "\x1b";
 
-// Set while a save writes: a failed save must not end the program and take
-// the level in memory with it.
-struct SaveInProgress {
-    bool active = false;
-};
-SaveInProgress save_in_progress;
+void show_error_number(int error_number) {
+    pc::print_line("ERROR: Error number" + number_text(error_number));
+}
 
 void error_handler(int error_number) {
     if (error_number == pc::err_file_not_found) {
         pc::print_line("No level files in this directory.");
         return;
     }
-    pc::print_line("ERROR: Error number" + number_text(error_number));
-    if (save_in_progress.active && pc::file_write_error(error_number)) {
-        pc::print_line("The level was not saved. Press a key...");
-        pc::wait_key();
-        return;
-    }
+    show_error_number(error_number);
     pc::end_program(1);
 }
 
@@ -75,6 +67,7 @@ void read_level_file(EditorState& state, bool import_codes) {
         if (pc::read_file_line(level_file, line)) set_row(grid, r, line, import_codes);
     }
     state.grid = grid;
+    state.history.clear();
     if (!import_codes) {
         for (auto& art_name : state.user_art_names) art_name.clear();
         for (size_t k = 0; k < state.user_art_names.size() && !pc::eof(level_file); ++k)
@@ -159,6 +152,7 @@ void menu(EditorState& state) {
         if (choice == "S") save_dialogue(state, false);
         if (choice == "N" && confirm_discard(state, "Start new level")) {
             new_level(state.grid, state.user_art_names);
+            state.history.clear();
             state.level_saved = true;
         }
         if (choice == "C") level_check(state, choice);
@@ -171,19 +165,19 @@ void menu(EditorState& state) {
 
 // Writes the level under the typed name; false when the save failed and the
 // error was shown. Written whole beside the old file and then put in its
-// place, so a failed save leaves the old file as it was.
+// place, so a failed save leaves the old file as it was; and it does not end
+// the program and take the level in memory with it: the error is shown as
+// the handler shows it, and the user goes on.
 bool write_level(const EditorState& state, const std::string& typed) {
-    save_in_progress.active = true;
-    struct Done {
-        ~Done() { save_in_progress.active = false; }
-    } done;
-    // Nothing but ".LEV" would be a hidden file the menu never lists.
-    if (pc::names_no_file(typed)) {
-        pc::raise_error(pc::err_bad_file_name);
-        return false;
-    }
-    return pc::write_file_atomic(
-        typed + ".LEV", common::user_level_lines(level_rows(state.grid), state.user_art_names));
+    const int error = pc::save_file(typed, ".LEV", [&](const std::string& name) {
+        pc::write_file_atomic(
+            name, common::user_level_lines(level_rows(state.grid), state.user_art_names));
+    });
+    if (error == 0) return true;
+    show_error_number(error);
+    pc::print_line("The level was not saved. Press a key...");
+    pc::wait_key();
+    return false;
 }
 
 }  // namespace

@@ -24,29 +24,37 @@ struct ProgramEnd {
 
 // The platform options, from defaults, the settings file, the environment and
 // the "--" command-line options, in that order of precedence (last wins).
+// Each field's names, range, default and documentation are one row of the
+// settings table (pc/machine/settings.cpp); this record only holds the values.
 struct Options {
-    int scale = 3;
-    bool fullscreen = false;
-    double step_delay_ms = 90;
-    double volume = 0.25;
-    bool no_mouse = false;
-    // Outside run() (code tested in-process) the PC keeps virtual time;
-    // run() starts from a window unless QP6_DISPLAY=headless.
-    bool headless = true;
-    std::string clock = "12:00:00";
+    Options();  // every field at the table's default
+    int scale;
+    bool fullscreen;
+    double step_delay_ms;
+    double volume;
+    bool no_mouse;
+    // Setting "display": the window, or headless on the virtual clock.
+    bool headless;
+    std::string clock;
     std::string script_path;
     std::string trace_path;
     std::string snapshot_dir;
-    double idle_limit_s = 10;
+    double idle_limit_s;
     // The keyboard's own repeat of a held key: first repeat after the delay,
     // then `repeat_rate` a second (0: no repeat).
-    double repeat_delay_ms = 250;
-    double repeat_rate = 15;
+    double repeat_delay_ms;
+    double repeat_rate;
     // In the window, the screen a program ends on stays until a key or click.
-    bool hold_last_screen = true;
-    bool gamepad = true;
-    std::string gamepad_buttons = "a:Space b:Enter start:Esc back:R";
+    bool hold_last_screen;
+    bool gamepad;
+    std::vector<detail::PadButton> gamepad_buttons;  // parsed once, when read
+    std::string record_path;   // the window's session recording
+    std::string shell_script;  // a SHELL child's script
+    std::string present;       // the window's way of presenting: "", gpu or surface
 };
+
+// The table's defaults, headless.
+Options in_process_options();
 
 // One parsed line of an input script.
 struct ScriptLine {
@@ -70,7 +78,9 @@ struct Script {
 };
 
 struct Machine {
-    Options options;
+    // Outside run() (code tested in-process) the PC keeps virtual time; run()
+    // starts again from the table's defaults, where the display is a window.
+    Options options = in_process_options();
     // Idle polls back to back (a program waiting at a prompt or a menu).
     int idle_run = 0;
     double idle_end_ms = -1e9;
@@ -87,9 +97,11 @@ struct Machine {
     std::FILE* trace_file = nullptr;
     ErrorHandler error_handler;
     bool in_error_handler = false;
+    std::string error_file;  // the file of the error being handled
     bool in_service = false;
     bool quit_requested = false;  // the program ends at its next call
     bool running = false;
+    bool printing_help = false;   // headless only to print its help: no snapshot
     // Closing for a program that guards unsaved work (set_close_guard).
     std::function<bool()> close_guard;
     bool close_pending = false;   // a close asked and not declined
@@ -153,7 +165,7 @@ void update_typematic();
 // "" for an unknown name.
 std::string key_of_name(const std::string& name);
 
-// Closing and the end of a run (last_screen.cpp).
+// Closing and the end of a run (see closing.cpp).
 // The program ends at its next call, whatever it guards (a script's `quit`,
 // a second close).
 void force_quit();

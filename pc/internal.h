@@ -121,7 +121,7 @@ void render_text_line(Frame& out, const std::string& text);
 // could be shown.
 bool show_message_box(const std::string& title, const std::string& text);
 
-// A host backend: the SDL window, or nothing (headless).
+// A host backend: the SDL window or the browser page; a headless run has none.
 class Backend {
 public:
     virtual ~Backend() = default;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -49,6 +50,12 @@ void set_error_handler(ErrorHandler handler);
 // the program with status 1 after printing the number). Returns only when the
 // handler returned, i.e. the program continues with its next step.
 void raise_error(int error_number);
+// The same for an error that concerns a file: while the handler runs,
+// error_file() gives the file's name as the program named it.
+void raise_error(int error_number, const std::string& file_name);
+// The name of the file the error being handled concerns; empty for an error
+// of no file in particular, and outside the handler.
+const std::string& error_file();
 
 // Ends the program at once with the screen left as it is (the DOS END
 // statement, or a return to DOS). Never returns: unwinds to run().
@@ -83,8 +90,28 @@ using ProgramMain = std::function<void()>;
 // "final" snapshot in headless runs.
 int run(int argc, char** argv, const std::string& program_name, ProgramMain program);
 
+// A program's own command line, for the usage that --help, -h and "/?"
+// print on stdout (with every option and setting of the platform) instead
+// of starting the program.
+struct Usage {
+    // The forms of the program's arguments, each with what it does; an empty
+    // form is the program started without any.
+    std::vector<std::pair<std::string, std::string>> forms;
+    // Command tails (leading blanks dropped) that the program answers with
+    // a help text of its own: it runs without a window, its screen is
+    // printed above the usage, and it ends as it would.
+    std::vector<std::string> own_help;
+};
+int run(int argc, char** argv, const std::string& program_name, const Usage& usage,
+        ProgramMain program);
+
 // The command tail as MS-DOS passes it (unchanged: leading blank, case kept).
 const std::string& command_tail();
+
+// A yes-or-no setting that a program follows itself (a row of the settings
+// table whose value is a flag): its value for this run, from the settings
+// file, the environment or an option. False for a key that is no flag.
+bool flag_setting(const std::string& key);
 
 // Directory of the running executable's own shipped data: where shipped files
 // are looked for after the current directory (see open_shipped).
@@ -264,6 +291,15 @@ bool write_file(int file_number, const std::string& text, bool newline = true);
 // old one, so a failure leaves the old file as it was. Raises the error and
 // returns false on failure.
 bool write_file_atomic(const std::string& name, const std::vector<std::string>& lines);
+// The save of the user's work: `write` writes the file named by the typed
+// name with the extension (a typed name that names_no_file is error 64,
+// before anything is written). Returns 0, or the number of the error that
+// failed the write (one of file_write_error's), which goes to the caller
+// instead of the handler: the program tells the user and goes on with the
+// work kept. Any other error goes to the handler as from every call.
+using FileWriter = std::function<void(const std::string& file_name)>;
+int save_file(const std::string& typed_name, const std::string& extension,
+              const FileWriter& write);
 
 // ---------------------------------------------------------------- MS-DOS --
 

@@ -112,5 +112,6 @@ void run_setup_program() {
 }  // namespace setup
 
 int main(int argc, char** argv) {
-    return pc::run(argc, argv, "SETUP", [] { setup::run_setup_program(); });
+    const pc::Usage usage{{{"", "ask for the game's sound settings and save QUILPAP6.CFG"}}, {}};
+    return pc::run(argc, argv, "SETUP", usage, [] { setup::run_setup_program(); });
 }

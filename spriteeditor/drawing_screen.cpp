@@ -16,6 +16,9 @@ namespace {
 const std::string full_block(1, static_cast<char>(219));
 const std::string light_shade(1, static_cast<char>(176));
 const std::string row_blanks(39, ' ');
+// Undo and redo: the codes Ctrl+Z and Ctrl+Y give.
+const std::string ctrl_z = "\x1a";
+const std::string ctrl_y = "\x19";
 
 std::string repeated(int code, int times) {
     return std::string(static_cast<size_t>(times), static_cast<char>(code));
@@ -166,6 +169,7 @@ bool colour_swap(EditorState& state) {
 struct Reading {
     std::string key;
     pc::MouseRegisters pointer;
+    bool buttons_were_up = false;  // some reading of the wait had no button down
 };
 Reading wait_for_key_or_button() {
     Reading reading;
@@ -173,6 +177,7 @@ Reading wait_for_key_or_button() {
         reading.key = pc::inkey();
         reading.pointer = pc::mouse(3);
         if (!reading.key.empty() || reading.pointer.buttons != 0) return reading;
+        reading.buttons_were_up = true;
     }
 }
 
@@ -220,6 +225,33 @@ std::string as_digit_key(const std::string& key) {
     return key;
 }
 
+// One finished action of the pass: a step of the history when it changed
+// the picture.
+void note_action(EditorState& state, const Picture& before, common::StepRedraw redraw) {
+    state.history.record(before, state.picture, redraw);
+    if (!(state.picture == before)) state.picture_changed = true;
+}
+
+// Ctrl+Z and Ctrl+Y: the picture as it was before (or after) one step, shown
+// as the step showed it: the pixels it changed, or a full redraw.
+void take_step(EditorState& state, bool again) {
+    auto step = again ? state.history.redo() : state.history.undo();
+    if (!step) return;
+    const Picture& restored = again ? step->after : step->before;
+    state.picture_changed = true;
+    if (step->redraw == common::StepRedraw::whole_screen) {
+        state.picture = restored;
+        full_redraw(state);
+        return;
+    }
+    for (int y = 1; y <= picture_height; ++y)
+        for (int x = 1; x <= picture_width; ++x) {
+            if (state.picture.at(x, y) == restored.at(x, y)) continue;
+            state.picture.at(x, y) = restored.at(x, y);
+            draw_pixel(state, x, y);
+        }
+}
+
 enum class PassResult { next, leave };
 
 PassResult drawing_pass(EditorState& state) {
@@ -230,6 +262,9 @@ PassResult drawing_pass(EditorState& state) {
     std::string key = as_digit_key(reading.key);
     pc::mouse(2);
     int buttons = reading.pointer.buttons;
+    // A drag of the left button is one step, from its press to its release.
+    if (buttons != 1 || reading.buttons_were_up) state.history.close_open_step();
+    const Picture before = state.picture;
 
     int& x = state.cursor_x;
     int& y = state.cursor_y;
@@ -280,32 +315,44 @@ PassResult drawing_pass(EditorState& state) {
     if (key == " ") {
         state.picture.at(x, y) = state.current_colour;
         draw_pixel(state, x, y);
+        note_action(state, before, common::StepRedraw::changed_cells);
     }
     if (buttons == 1) {
         if (auto place = magnified_pixel_at(reading.pointer.x, reading.pointer.y)) {
+            const Picture unchanged = state.picture;
+            state.history.begin_open_step(state.picture);
             state.picture.at(place->x, place->y) = state.current_colour;
             draw_pixel(state, place->x, place->y);
+            state.history.update_open_step(state.picture);
+            if (!(state.picture == unchanged)) state.picture_changed = true;
         }
     }
     if (buttons == 2) colour_chooser(state);
     if (key == "E" || key == "e") {
+        const Picture unchanged = state.picture;
         state.picture.at(x, y) = 0;
         draw_pixel(state, x, y);
+        note_action(state, unchanged, common::StepRedraw::changed_cells);
     }
     if (key == "H" || key == "h") {
         flip_horizontal(state.picture);
         full_redraw(state);
+        note_action(state, before, common::StepRedraw::whole_screen);
         return PassResult::next;
     }
     if (key == "V" || key == "v") {
         flip_vertical(state.picture);
         full_redraw(state);
+        note_action(state, before, common::StepRedraw::whole_screen);
         return PassResult::next;
     }
     if (key == "N" || key == "n") {
         if (colour_swap(state)) full_redraw(state);
+        note_action(state, before, common::StepRedraw::whole_screen);
         return PassResult::next;
     }
+    if (key == ctrl_z) take_step(state, false);
+    if (key == ctrl_y) take_step(state, true);
     if (key == "S" || key == "s") save_picture(state);
     if (key == "L" || key == "l") return PassResult::leave;
     if (key == "\x1b") quit_editor();
@@ -319,6 +366,11 @@ void redraw_drawing_screen(const EditorState& state) {
     draw_panel(state);
     draw_every_pixel(state);
     draw_follow_indicator(state);
+}
+
+void picture_replaced(EditorState& state) {
+    state.history.clear();
+    state.picture_changed = false;
 }
 
 void enter_drawing_screen(EditorState& state) {

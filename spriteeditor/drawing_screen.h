@@ -15,4 +15,7 @@ void enter_drawing_screen(EditorState& state);
 // it.
 void redraw_drawing_screen(const EditorState& state);
 
+// A picture begun or loaded: nothing to undo, nothing changed yet.
+void picture_replaced(EditorState& state);
+
 }  // namespace pixshop

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "common/undo_history.h"
+
 namespace pixshop {
 
 constexpr int picture_width = 16;
@@ -21,6 +23,7 @@ struct Picture {
     double at(int x, int y) const {
         return values[static_cast<size_t>((y - 1) * picture_width + x - 1)];
     }
+    bool operator==(const Picture&) const = default;
 };
 
 struct EditorState {
@@ -31,6 +34,12 @@ struct EditorState {
     bool cursor_shown = true;
     bool follow_mode = false;             // kept across loads
     std::string current_file_name = "?";  // "?" until loaded or saved
+    // Set by every change to the picture (an undo and a redo too), cleared
+    // when a picture is begun, loaded or saved.
+    bool picture_changed = false;
+    // The drawing screen's undo and redo (Ctrl+Z, Ctrl+Y); cleared when a
+    // new or loaded picture replaces the one drawn.
+    common::UndoHistory<Picture> history;
 };
 
 }  // namespace pixshop

@@ -18,12 +18,6 @@ namespace {
 
 const char* const no_pictures_message = "No .PIC files in this directory.";
 
-// Set while a save writes its file (see the error handler).
-struct SaveInProgress {
-    bool active = false;
-};
-SaveInProgress save_in_progress;
-
 // The subdirectories, one to a line, a pause after each screenful.
 void list_subdirectories() {
     const int screenful = 23;
@@ -70,12 +64,19 @@ void change_drive_screen() {
         pc::change_drive(static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
 }
 
+void show_error(int error_number) {
+    pc::print_line("Unexplainable error - code" + shown_number(error_number) +
+                   ". If this error keeps on occurring");
+    pc::print_line("please note what you did just before it and report it.");
+}
+
 void new_picture(EditorState& state) {
     pc::print_line();
     pc::color(15);
     pc::print_line("Initialising....");
     state.current_file_name = "?";
     state.picture.values.fill(0);
+    picture_replaced(state);
 }
 
 // Returns whether the picture was read; a missing file has been reported
@@ -93,6 +94,7 @@ bool load_picture(EditorState& state, const std::string& answer) {
     for (int y = 1; y <= picture_height; ++y)
         for (int x = 1; x <= picture_width; ++x) state.picture.at(x, y) = sprite.at(x - 1, y - 1);
     state.current_file_name = name;
+    picture_replaced(state);
     return true;
 }
 
@@ -105,16 +107,7 @@ void install_error_handler() {
             pc::print_line(no_pictures_message);
             return;
         }
-        pc::print_line("Unexplainable error - code" + shown_number(error_number) +
-                       ". If this error keeps on occurring");
-        pc::print_line("please note what you did just before it and report it.");
-        // A save that fails must not take the picture with it: the user
-        // reads the message and goes back to the drawing screen.
-        if (save_in_progress.active && pc::file_write_error(error_number)) {
-            pc::print("Picture not saved. Press a key...");
-            pc::wait_key();
-            return;
-        }
+        show_error(error_number);
         pc::end_program(1);
     });
 }
@@ -173,30 +166,24 @@ void save_picture(EditorState& state) {
         }
         sprite.pixels[i] = static_cast<std::uint8_t>(colour);
     }
-    const std::string name = answer + ".pic";
-    bool saved = false;
-    {
-        save_in_progress.active = true;
-        struct Done {
-            ~Done() { save_in_progress.active = false; }
-        } done;
-        // Nothing but ".pic" is no name to save under: a bad name, as the
-        // level editor answers it.
-        if (pc::names_no_file(answer))
-            pc::raise_error(pc::err_bad_file_name);
-        else
-            saved = common::write_picture_file(name, sprite);
-    }
-    if (saved) {
-        state.current_file_name = name;
+    const int error = pc::save_file(
+        answer, ".pic", [&](const std::string& name) { common::write_picture_file(name, sprite); });
+    if (error == 0) {
+        state.current_file_name = answer + ".pic";
+        state.picture_changed = false;
         // Blanks typed around the name would otherwise leave letters of the
         // prompt's line behind the shorter status line.
         pc::locate(23, 1);
         pc::print(std::string(39, ' '));
         show_status_line(state);
     } else {
-        // The message went over the screen: draw it again, the picture and
-        // its name as they were.
+        // A save that fails must not take the picture with it: the user
+        // reads the message, as the handler shows an error, and goes back to
+        // the drawing screen, drawn again with the picture and its name as
+        // they were.
+        show_error(error);
+        pc::print("Picture not saved. Press a key...");
+        pc::wait_key();
         redraw_drawing_screen(state);
     }
 }

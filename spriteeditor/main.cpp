@@ -3,5 +3,6 @@
 #include "spriteeditor/file_screens.h"
 
 int main(int argc, char** argv) {
-    return pc::run(argc, argv, "PIXSHOP", pixshop::pixshop_main);
+    const pc::Usage usage{{{"", "start PIXSHOP, the sprite editor, at its start screen"}}, {}};
+    return pc::run(argc, argv, "PIXSHOP", usage, pixshop::pixshop_main);
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "game/shell/game_state.h"
-#include "game/shell/shell_internal.h"
+#include "game/session/game_state.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 namespace {

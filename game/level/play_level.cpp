@@ -5,9 +5,9 @@
 
 #include "game/level/level.h"
 #include "game/level/level_play.h"
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
 #include "pc/pc.h"
 
 namespace qp6 {

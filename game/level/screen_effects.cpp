@@ -1,8 +1,8 @@
 // The rules' effects on the emulated PC: opaque and XOR sprites at a cell's
 // pixel position, speaker tones, step delays, random numbers and error 6.
 #include "game/level/level_play.h"
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
 #include "pc/pc.h"
 
 namespace qp6 {

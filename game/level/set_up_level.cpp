@@ -8,8 +8,8 @@
 #include "common/scramble.h"
 #include "game/level/level.h"
 #include "game/level/level_play.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
 #include "pc/pc.h"
 
 namespace qp6 {

@@ -1,7 +1,7 @@
 // Reading the map file into the map grid, and drawing the map.
 #include "common/map_file.h"
 #include "game/map/map_state.h"
-#include "game/shell/game_state.h"
+#include "game/session/game_state.h"
 #include "pc/pc.h"
 
 namespace qp6 {

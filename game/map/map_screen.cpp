@@ -1,5 +1,6 @@
 // The map screen: starting a game, the map passes with the figure's moves,
-// entering and completing levels, and the way out to an ending or the menu.
+// entering and completing levels, and the way out: back to the menu, or the
+// game's end handed to the caller for its ending.
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -7,10 +8,10 @@
 #include "game/level/level.h"
 #include "game/map/map.h"
 #include "game/map/map_state.h"
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
-#include "game/shell/shell.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "pc/pc.h"
 
 namespace qp6 {
@@ -159,7 +160,7 @@ void map_redraw() {
 
 }  // namespace
 
-void start_game() {
+GameEnd start_game() {
     MapState& m = world_map;
     pc::screen(pc::Mode::graphics320x200);
     for (int n = 1; n <= 12; ++n) game.completion[static_cast<size_t>(n)] = 0;
@@ -176,8 +177,8 @@ void start_game() {
         } while (passes_go_on());
 
         pc::cls();
-        if (game_over() == 1) show_ending(true);
-        if (all_levels_done() == 1) show_ending(false);
+        if (game_over() == 1) return GameEnd::lost;
+        if (all_levels_done() == 1) return GameEnd::won;
     }
 }
 

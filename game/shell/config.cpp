@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/shell/game_state.h"
-#include "game/shell/shell_internal.h"
+#include "game/session/game_state.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 namespace qp6 {

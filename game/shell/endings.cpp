@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "game/shell/shell.h"
-#include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
 namespace qp6 {

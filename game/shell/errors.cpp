@@ -1,10 +1,11 @@
 // The game's single error handler: one screen per kind of failure, and the
 // rule of which failures end the program and which let it go on.
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
 #include "game/shell/shell.h"
 #include "pc/pc.h"
 
@@ -17,6 +18,32 @@ const std::string version_text = "Version number: QP6 1.1";
 
 // Error ends leave the screen as it is; the status tells a script why.
 constexpr int error_exit_status = 1;
+
+// The screens name no file; a player at a terminal also gets its name and
+// the error on stderr, so that "A file is missing" says which one.
+const char* error_text(int error_number) {
+    switch (error_number) {
+        case pc::err_out_of_memory: return "out of memory";
+        case pc::err_bad_file_number: return "bad file number";
+        case pc::err_file_not_found: return "file not found";
+        case pc::err_device_io: return "device I/O error";
+        case pc::err_disk_full: return "disk full";
+        case pc::err_input_past_end: return "input past end of file";
+        case pc::err_bad_file_name: return "bad file name";
+        case pc::err_permission_denied: return "permission denied";
+        case pc::err_disk_not_ready: return "disk not ready";
+        case pc::err_path_file_access: return "path or file access error";
+        case pc::err_path_not_found: return "path not found";
+        default: return "run-time error";
+    }
+}
+
+void name_the_file(int error_number) {
+    const std::string& file = pc::error_file();
+    if (file.empty()) return;
+    std::fprintf(stderr, "quilpap6: %s: %s (error %d)\n", file.c_str(), error_text(error_number),
+                 error_number);
+}
 
 void print_lines(std::initializer_list<const char*> lines) {
     for (const char* line : lines) pc::print_line(line);
@@ -108,7 +135,10 @@ void handle_error(int error_number) {
     }
     pc::color(15);  // 2
 
-    if (error_number == pc::err_out_of_memory) insufficient_memory_screen();  // 3
+    if (error_number == pc::err_out_of_memory) {  // 3
+        name_the_file(error_number);
+        insufficient_memory_screen();
+    }
 
     if (error_number == pc::err_file_not_found) {  // 4
         if (game.error_context == 1) {
@@ -120,9 +150,14 @@ void handle_error(int error_number) {
             game.user_level_missing = 1;
             return;
         }
-        if (game.no_user_levels == 0) missing_file_screen();
+        if (game.no_user_levels == 0) {
+            name_the_file(error_number);
+            missing_file_screen();
+        }
     }
 
+    if (error_number == pc::err_permission_denied || error_number == pc::err_disk_not_ready)
+        name_the_file(error_number);
     if (error_number == pc::err_permission_denied) permission_screen();  // 5
     if (error_number == pc::err_disk_not_ready) disk_out_screen();       // 6
 
@@ -130,6 +165,7 @@ void handle_error(int error_number) {
         error_number == pc::err_disk_not_ready)
         return;  // 7
 
+    name_the_file(error_number);
     general_error_screen(error_number);  // 8
     const std::string key = pc::wait_key();
     if (key == "Q" || key == "q" || key == "\x1b") pc::end_program(error_exit_status);

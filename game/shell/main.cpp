@@ -18,9 +18,14 @@
 // (pc::open_shipped), so a copied game directory reads its own files and the
 // installed game runs from anywhere. QUILPAP6.CFG and the user levels belong
 // to the player and are only ever looked for in the current directory.
-#include "game/shell/shell_internal.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 int main(int argc, char** argv) {
-    return pc::run(argc, argv, "QUILPAP6", [] { qp6::run_quilpap6(); });
+    const pc::Usage usage{
+        {{"", "start at the main menu"},
+         {"/USERLEVEL FILE.LEV", "play that level at once (the name as typed, with .LEV)"},
+         {"/?", "the game's own help text (also -? and ?)"}},
+        {"/?", "-?", "?"}};
+    return pc::run(argc, argv, "QUILPAP6", usage, [] { qp6::run_quilpap6(); });
 }

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "game/map/map.h"
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
 #include "game/shell/shell.h"
-#include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
 namespace qp6 {
@@ -156,7 +155,7 @@ void show_main_menu(bool reset_mouse) {
             case user_level:
                 play_user_level();
             default:
-                start_game();
+                show_ending(start_game() == GameEnd::lost);
         }
     }
 }

@@ -38,10 +38,10 @@ inline const std::vector<Paragraph> instructions_1 = {
         "opens and lets you through.",
     },
     {
-        "Use the arrow keys to move. There is no jumping, but ladders can be climbed.",
-        "Some ladders only let you through one way, and some bricks can be walked",
-        "through in one direction only: the arrow on such a brick shows which way.",
-        "Good luck! ",
+        "Use the arrow keys to move. There is no jumping, but ladders can be climbed;",
+        "walk onto the top of a ladder and you sink into it, ready to climb down. Some",
+        "ladders let you through one way only, and some bricks only in the direction",
+        "their arrow shows. Good luck! ",
     },
 };
 
@@ -54,14 +54,14 @@ inline const std::vector<Paragraph> instructions_2 = {
         "teleports look alike, so you cannot tell in advance where you will come out.",
     },
     {
-        "Not every brick is solid. Some are false: walk into one from the side or step",
-        "onto one from above and you pass into it, and it vanishes behind you. A bridge",
-        "holds you as long as you stand on it, but crumbles the moment you step off, so",
-        "each part can be crossed only once. On icy bricks you slide on the way you came",
-        "until the ice ends; if a wall stops you there you are stuck for good: press R.",
-        "Walk on from under a cracked brick and it drops a new brick into the cell you",
-        "have just left. Some ladders cannot be climbed: they give way and drop you to",
-        "the cell below. Green blocks can be pushed to fill holes and fire pits.",
+        "Not every brick is solid: walk into a false one, or step onto it from above,",
+        "and you pass into it as it vanishes. A bridge holds you while you stand on it",
+        "but crumbles as you step off, so each part can be crossed once. On icy bricks",
+        "you slide on the way you came until the ice ends; a wall there holds you fast:",
+        "press R. Walk on from under a cracked brick and it drops a brick behind you.",
+        "Some ladders give way and drop you to the cell below, and one ladder nobody",
+        "can see spans a gap: walk into it and you hang over the gap as if climbing.",
+        "Green blocks can be pushed to fill holes and fire pits.",
     },
     {
         "Here and there you will find levers. Flicking a lever makes some bricks",
@@ -106,10 +106,10 @@ inline const std::vector<Paragraph> instructions_3 = {
 // Information, page 1 (after the heading).
 inline const std::vector<Paragraph> information_1 = {
     {
-        "The Quill Papers 6 may be copied and given away freely, as long as all of its",
-        "files are passed on together and none of them is changed. It may not be sold",
-        "or included with anything that is sold without our written permission. Disk",
-        "magazines and libraries are welcome to ask us.",
+        "The Quill Papers 6 is free software: you may copy it, give it away, change it",
+        "and pass on your changes under the terms of the GNU General Public License,",
+        "version 2 or (at your option) any later version. It comes with no warranty;",
+        "the licence is the file COPYING that comes with the game's sources.",
     },
     {
         "A level editor, TILEPLAN, and a sprite editor, PIXSHOP, come with the game.",

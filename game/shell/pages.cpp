@@ -1,9 +1,9 @@
 // The instructions, information and credits pages of the colour text mode.
 #include <string>
 
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 #include "game/shell/page_texts.h"
-#include "game/shell/shell_internal.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 namespace qp6 {

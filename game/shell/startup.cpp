@@ -2,11 +2,11 @@
 // and the restart entry: everything from the start of QUILPAP6 to the menu.
 #include "common/level_file.h"
 #include "common/picture.h"
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "game/shell/shell.h"
-#include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
 namespace qp6 {
@@ -69,7 +69,7 @@ void program_entry() {
     music_suspend();
 
     calibrate_delay();  // 3
-    // 4: the button table is the platform helpers' fixed table of six.
+    // 4: the button table is the screen helpers' fixed table of six.
 
     game.reveal_disappearing = 0;  // 5
     game.cheat_mode = 0;
@@ -160,19 +160,6 @@ void run_setup() {
     pc::shell("SETUP");
     read_configuration();
     pc::cls();
-}
-
-void restart_game() {
-    pc::screen(pc::Mode::text80x25);
-    pc::cls();
-    music_suspend();
-    game.restart_flag = 1;
-    throw RestartEntry{};
-}
-
-void go_to_restart_entry() {
-    game.restart_flag = 1;
-    throw RestartEntry{};
 }
 
 void go_to_main_menu() {

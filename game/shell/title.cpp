@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "game/platform/platform.h"
-#include "game/shell/shell_internal.h"
+#include "game/screen/screen.h"
+#include "game/shell/shell.h"
 #include "pc/pc.h"
 
 namespace qp6 {

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "game/level/level.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "game/shell/shell.h"
 #include "pc/pc.h"
 

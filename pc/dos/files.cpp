@@ -31,6 +31,7 @@ struct OpenFile {
     std::string content;  // input: the whole file up to a Ctrl-Z
     size_t pos = 0;
     std::FILE* out = nullptr;
+    std::string name;  // as the program named it, for the error handler
 };
 
 struct FileTable {
@@ -98,7 +99,7 @@ OpenFile* readable(int n) {
         return nullptr;
     }
     if (f.pos >= f.content.size()) {
-        raise_error(err_input_past_end);
+        raise_error(err_input_past_end, f.name);
         return nullptr;
     }
     return &f;
@@ -142,6 +143,7 @@ int open_at(int n, const std::string& name, OpenMode mode, const std::string& ba
         if (!f.out) return error_of_errno(errno, true);
     }
     f.open = true;
+    f.name = name;
     table().files[static_cast<size_t>(n)] = std::move(f);
     return 0;
 }
@@ -182,7 +184,7 @@ bool open(int file_number, const std::string& name, OpenMode mode) {
     if (!check_number_free(file_number)) return false;
     const int e = open_at(file_number, name, mode, ".");
     if (e) {
-        raise_error(e);
+        raise_error(e, name);
         return false;
     }
     return true;
@@ -197,7 +199,7 @@ bool open_shipped(int file_number, const std::string& name) {
         if (e2 == 0) return true;
     }
     if (e) {
-        raise_error(e);
+        raise_error(e, name);
         return false;
     }
     return true;
@@ -209,8 +211,9 @@ void close(int file_number) {
     OpenFile& f = table().files[static_cast<size_t>(file_number)];
     bool failed = false;
     if (f.out) failed = std::fclose(f.out) != 0;
+    const std::string name = std::move(f.name);
     f = OpenFile{};
-    if (failed) raise_error(err_disk_full);
+    if (failed) raise_error(err_disk_full, name);
 }
 
 void close_all() {
@@ -283,7 +286,7 @@ bool read_file_number(int file_number, double& out) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
     if (i >= s.size()) {
         f->pos = i;
-        raise_error(err_input_past_end);
+        raise_error(err_input_past_end, f->name);
         return false;
     }
     std::string item;
@@ -338,7 +341,7 @@ bool write_file(int file_number, const std::string& text, bool newline) {
     if (std::fflush(f.out) != 0 || std::ferror(f.out)) {
         const int e = errno;
         std::clearerr(f.out);
-        raise_error(e == ENOSPC ? err_disk_full : err_device_io);
+        raise_error(e == ENOSPC ? err_disk_full : err_device_io, f.name);
         return false;
     }
     return true;
@@ -364,13 +367,13 @@ bool write_file_atomic(const std::string& name, const std::vector<std::string>& 
     std::string path;
     const int e = dosname::resolve(name, ".", dosname::Want::new_file, path);
     if (e) {
-        raise_error(e);
+        raise_error(e, name);
         return false;
     }
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
     if (const int err = hostfile::replace_file(path, text)) {
-        raise_error(error_of_errno(err, true));
+        raise_error(error_of_errno(err, true), name);
         return false;
     }
     return true;

@@ -52,6 +52,9 @@ std::string script_key_name(const std::string& key) {
             break;
     }
     if (c > 0x20 && c < 0x7F) return key;
+    // The other control codes are Ctrl with a letter (Ctrl+H, Ctrl+I and
+    // Ctrl+M came out above as the keys that give the same code).
+    if (c >= 1 && c <= 26) return std::string("Ctrl+") + static_cast<char>('A' + c - 1);
     return "";
 }
 

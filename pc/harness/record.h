@@ -10,8 +10,9 @@
 namespace pc::record {
 
 // The script word for one buffer key (as inkey() returns it): the character
-// itself, or Enter, Esc, Space, Backspace, Tab, Up, ..., F1..F10. Empty for a
-// key the script language cannot name (control codes).
+// itself, or Enter, Esc, Space, Backspace, Tab, Up, ..., F1..F10, Ctrl+A..
+// Ctrl+Z for the control codes. Empty for a key the script language cannot
+// name.
 std::string script_key_name(const std::string& key);
 
 class Recorder {

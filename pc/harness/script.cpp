@@ -40,7 +40,12 @@ std::string key_of_name(const std::string& name) {
         return m;
     }();
     if (name.size() == 1 && name[0] > 32 && name[0] < 127) return name;
-    auto it = named.find(lower(name));
+    // Ctrl+LETTER: the control code the keyboard gives (Ctrl+A is 1, Ctrl+Z 26).
+    const std::string lowered = lower(name);
+    if (lowered.size() == 6 && lowered.compare(0, 5, "ctrl+") == 0 && lowered[5] >= 'a' &&
+        lowered[5] <= 'z')
+        return std::string(1, static_cast<char>(lowered[5] - 'a' + 1));
+    auto it = named.find(lowered);
     return it == named.end() ? "" : it->second;
 }
 

@@ -16,6 +16,7 @@
 
 #include "pc/core.h"
 #include "pc/machine/options.h"
+#include "pc/machine/usage.h"
 #ifdef __EMSCRIPTEN__
 #include "pc/backends/browser/browser.h"
 #endif
@@ -156,7 +157,7 @@ static double local_seconds_since_midnight() {
 
 static void finish(Machine& m, int status) {
     m.close_guard = nullptr;  // it may refer to the program's state, gone now
-    if (m.options.headless) write_snapshot("final");
+    if (m.options.headless && !m.printing_help) write_snapshot("final");
     close_all_files();
     detail::speaker_output(0);
     hold_last_screen();
@@ -179,19 +180,35 @@ void set_error_handler(ErrorHandler handler) {
 }
 
 void raise_error(int error_number) {
+    raise_error(error_number, std::string());
+}
+
+void raise_error(int error_number, const std::string& file_name) {
     Machine& m = machine();
     // An error inside the handler itself cannot be handled again: as in
     // BASIC, it ends the program.
     if (!m.error_handler || m.in_error_handler) {
-        std::fprintf(stderr, "%s: run-time error %d\n", m.program_name.c_str(), error_number);
+        if (file_name.empty())
+            std::fprintf(stderr, "%s: run-time error %d\n", m.program_name.c_str(), error_number);
+        else
+            std::fprintf(stderr, "%s: %s: run-time error %d\n", m.program_name.c_str(),
+                         file_name.c_str(), error_number);
         if (!m.running) return;  // outside run() there is no program to end
         end_program(1);
     }
     m.in_error_handler = true;
+    m.error_file = file_name;
     struct Reset {
-        ~Reset() { machine().in_error_handler = false; }
+        ~Reset() {
+            machine().in_error_handler = false;
+            machine().error_file.clear();
+        }
     } reset;
     m.error_handler(error_number);
+}
+
+const std::string& error_file() {
+    return machine().error_file;
 }
 
 void end_program(int exit_status) {
@@ -207,14 +224,20 @@ const std::string& data_directory() {
 }
 
 int run(int argc, char** argv, const std::string& program_name, ProgramMain program) {
+    return run(argc, argv, program_name, Usage{}, std::move(program));
+}
+
+int run(int argc, char** argv, const std::string& program_name, const Usage& usage,
+        ProgramMain program) {
     Machine& m = machine();
     close_all_files();
     m = Machine{};  // a fresh PC for every run (tests run several in one process)
-    m.options.headless = false;
+    m.options = Options{};  // the settings' defaults: in a window
     m.program_name = program_name;
     std::vector<std::string> rest;
     std::string problem;
-    if (!options::gather(argc, argv, m.options, rest, problem)) {
+    bool help = false;
+    if (!options::gather(argc, argv, m.options, rest, problem, &help)) {
         std::fprintf(stderr, "%s: %s\n", program_name.c_str(), problem.c_str());
         // Started from the desktop menu there is no terminal to read stderr.
         const char* display = std::getenv("QP6_DISPLAY");
@@ -224,6 +247,16 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
     }
     m.command_tail.clear();
     for (const auto& a : rest) m.command_tail += " " + a;
+    // A help request never opens a window. A program with a help text of
+    // its own shows it on the virtual clock; its screen is printed.
+    const size_t first = m.command_tail.find_first_not_of(' ');
+    const std::string tail = first == std::string::npos ? "" : m.command_tail.substr(first);
+    const bool own_help = !help && usage::asks_for_own_help(tail, usage);
+    if (help || (usage::asks_for_help(tail, usage) && !own_help)) {
+        std::fputs(usage::text(options::command_name(argc, argv), usage).c_str(), stdout);
+        return 0;
+    }
+    if (own_help && !m.options.headless) m.options.headless = m.printing_help = true;
     m.exe_dir = executable_dir(argc > 0 ? argv[0] : nullptr);
     m.data_dir = find_data_dir(m.exe_dir);
     m.start_seconds =
@@ -291,6 +324,10 @@ int run(int argc, char** argv, const std::string& program_name, ProgramMain prog
                          program_name.c_str(), screen_text().c_str());
     }
     finish(m, status);
+    if (own_help)
+        std::fputs((screen_text() + "\n" + usage::text(options::command_name(argc, argv), usage))
+                       .c_str(),
+                   stdout);
     for (int s : host_quit_signals)
         if (::signal(s, SIG_DFL) == SIG_IGN) ::signal(s, SIG_IGN);
     return status;

@@ -1,7 +1,6 @@
-// The platform options: window scale, fullscreen, step delay, volume, no
-// mouse, and the headless harness settings. They come from the settings file
-// (XDG config dir), then the environment, then leading "--" options, and never
-// reach the DOS command tail.
+// Where the platform's settings come from: the settings file (XDG config
+// dir), then the environment, then leading "--" options, which never reach
+// the DOS command tail. What each setting is, is the settings table's.
 #pragma once
 
 #include <string>
@@ -12,13 +11,17 @@
 namespace pc::options {
 
 // Fills `out` from every source; `rest` receives the program's own
-// arguments. False (with `problem` set) for a bad option or value.
+// arguments. False (with `problem` set) for a bad option or value. With
+// `help`, an option --help sets it and ends the reading.
 bool gather(int argc, char** argv, core::Options& out, std::vector<std::string>& rest,
-            std::string& problem);
+            std::string& problem, bool* help = nullptr);
 
 // Applies one "key=value" setting (file keys and option names share them).
 bool apply(core::Options& out, const std::string& key, const std::string& value,
            std::string& problem);
+
+// The program's name as it was started (argv[0] without its directory).
+std::string command_name(int argc, char** argv);
 
 // The settings file: $XDG_CONFIG_HOME/quilpap6/settings.ini (or ~/.config/...).
 std::string settings_path();

@@ -2,8 +2,12 @@
 // the qp6 executable's exit status and messages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,10 +44,13 @@ TEST(ShippedData, SpriteFileHoldsThirtySixPictures) {
     }
 }
 
-TEST(ShippedData, DecorationsDifferFromEveryTileThePlayerUses) {
+TEST(ShippedData, DecorationsAreSceneryOnTheWallsColour) {
     // A decoration only blocks the way; one that looked like a lever, a
-    // block or a disk would send the player after it. Half of the pixels at
-    // least must differ from each picture of a tile that does something.
+    // block, a disk, the exit or a level entrance of the map would send the
+    // player after it. Half of the pixels at least must differ from each
+    // picture of a tile that does something and from the map's entrances.
+    // And it is set into the wall: its outer ring of pixels is the brick's
+    // colour, never the black of a walkway.
     auto lines = qp6tool::read_lines(game_dir + "/sprites.qp6");
     ASSERT_EQ(lines.size(), 36u);
     const auto picture = [&](int n) {
@@ -56,10 +63,18 @@ TEST(ShippedData, DecorationsDifferFromEveryTileThePlayerUses) {
     };
     std::vector<std::pair<std::string, pc::Image>> used = {
         {"brick", solid(29)}, {"block", solid(10)}};
-    for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 19, 20, 23, 30})
+    for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 20, 23, 30})
         used.emplace_back("picture " + std::to_string(n), picture(n));
+    constexpr int brick_colour = 29;
     for (int decoration : {1, 2, 21, 22, 31, 32, 33, 34, 35}) {
         const pc::Image d = picture(decoration);
+        int off_the_wall = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 16; ++x)
+                if ((x == 0 || x == 15 || y == 0 || y == 19) && d.at(x, y) != brick_colour)
+                    ++off_the_wall;
+        EXPECT_EQ(off_the_wall, 0) << "pixels of decoration " << decoration
+                                   << "'s outer ring that are not the brick's colour";
         for (const auto& [name, u] : used) {
             size_t differing = 0;
             for (size_t i = 0; i < d.pixels.size(); ++i) differing += d.pixels[i] != u.pixels[i];
@@ -102,6 +117,31 @@ TEST(ShippedData, MapHasOneStartAndEveryEntranceOnce) {
     EXPECT_EQ(count['!'], 1);
     for (char c = 'A'; c <= 'L'; ++c) EXPECT_EQ(count[c], 1) << c;
     for (char c = 'M'; c <= 'O'; ++c) EXPECT_EQ(count[c], 0) << c;
+}
+
+// The game directory is what a player gets, and PIXSHOP's and TILEPLAN's
+// choosers list it: the programs and the shipped files, and beside them at
+// most the files a player makes there (levels, pictures, screenshots, a kept
+// game), never a folder or a file of the build.
+TEST(ShippedData, GameDirectoryHoldsOnlyTheGamesFiles) {
+    std::set<std::string> expected;
+    std::stringstream list(QP6_TEST_GAME_FILES);
+    for (std::string name; std::getline(list, name, ',');) expected.insert(name);
+    ASSERT_TRUE(expected.count("quilpap6") && expected.count("sprites.qp6"));
+    auto players = [](std::string name) {
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char* ending : {".LEV", ".PIC", ".PNG", ".SAV"})
+            if (name.size() > 4 && name.ends_with(ending)) return true;
+        return false;
+    };
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(game_dir)) {
+        const std::string name = entry.path().filename().string();
+        found.insert(name);
+        if (expected.count(name)) continue;
+        EXPECT_TRUE(entry.is_regular_file() && players(name)) << "not a file of the game: " << name;
+    }
+    for (const std::string& name : expected) EXPECT_TRUE(found.count(name)) << "missing: " << name;
 }
 
 class Qp6Executable : public qp6test::InScratchDir {};

@@ -19,4 +19,11 @@ common::Grid shipped_map();
 
 common::Grid grid_of_rows(const std::array<std::string, 9>& rows);
 
+// Decorations are scenery inside a wall: nothing the figure could fall or
+// climb into (decorations hold nothing up), nor the end of a walkway, where
+// it would read as a thing to walk up to. One line for each decoration that
+// breaks the rule; none for a sound level.
+std::vector<std::string> decoration_faults(const common::Grid& level);
+int decoration_count(const common::Grid& level);
+
 }  // namespace qp6content

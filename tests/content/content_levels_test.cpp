@@ -165,32 +165,14 @@ TEST(ShippedLevels, EveryKindOfTileAppears) {
     EXPECT_FALSE(levers_with_both_letters.empty()) << "a lever with both its letters";
 }
 
-// Every level is decorated, and no decoration stands where the figure could
-// fall or climb into it (decorations hold nothing up): above each one is the
-// hull, another decoration or a tile that never changes and that the figure
-// never enters (brick, ice, one-way brick, falling brick).
-TEST(ShippedLevels, EveryDecoratedWithoutHidingARule) {
-    auto decoration = [](TileCode c) {
-        const auto kind = common::tile_kind(c);
-        return kind == common::TileKind::decoration ||
-               kind == common::TileKind::blinking_decoration;
-    };
+// Every level is decorated, and every decoration is scenery set inside a
+// wall (the rule is told with decoration_faults).
+TEST(ShippedLevels, EveryDecoratedWithScenerySetInsideWalls) {
     const auto levels = shipped_levels();
     for (size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        int decorations = 0;
-        for (int y = 1; y <= 9; ++y)
-            for (int x = 1; x <= 20; ++x) {
-                if (!decoration(levels[i].at(x, y))) continue;
-                ++decorations;
-                if (y == 1) continue;
-                const TileCode above = levels[i].at(x, y - 1);
-                const bool solid =
-                    above == '#' || above == 'i' || above == '<' || above == '>' || above == 'v';
-                EXPECT_TRUE(solid || decoration(above))
-                    << "decoration at (" << x << ", " << y << ") under " << int(above);
-            }
-        EXPECT_GE(decorations, 3);
+        for (const std::string& fault : decoration_faults(levels[i])) ADD_FAILURE() << fault;
+        EXPECT_GE(decoration_count(levels[i]), 3);
     }
 }
 

@@ -91,6 +91,7 @@ TEST(ExampleLevels, WrittenAsTheLevelEditorWritesThem) {
     }
 }
 
+// Solved, checked, and decorated with scenery set inside walls.
 TEST(ExampleLevels, SolvedAndPassTheLevelCheck) {
     for (const char* name : example_levels) {
         SCOPED_TRACE(name);
@@ -104,6 +105,7 @@ TEST(ExampleLevels, SolvedAndPassTheLevelCheck) {
             EXPECT_TRUE(n[common::TileCode(85 + k)] == 0 || n[common::TileCode(85 + k)] == 2);
             EXPECT_LE(n[common::TileCode('0' + k)], 1);
         }
+        for (const std::string& fault : decoration_faults(grid)) ADD_FAILURE() << fault;
         const qp6solve::SolveResult r = qp6solve::solve_level(grid);
         EXPECT_FALSE(r.state_limit_reached);
         EXPECT_TRUE(r.solvable);

@@ -1,7 +1,7 @@
-// The map screen's flow in-process, with the level, the music and the shell
-// replaced by recorders: which level each entrance sets up, the outcome
-// flags a level starts with, and what the screen holds at the moment the map
-// hands over to an ending or to the menu.
+// The map screen's flow in-process, with the level, the music and the
+// restart entry replaced by recorders: which level each entrance sets up, the
+// outcome flags a level starts with, and what the screen holds at the moment
+// the map hands over to an ending or to the menu.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,10 +15,10 @@
 
 #include "game/level/level.h"
 #include "game/map/map.h"
-#include "game/platform/platform.h"
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
-#include "game/shell/shell.h"
+#include "game/screen/screen.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "pc/internal.h"
 #include "pc/pc.h"
 #include "tests/map/game_fixture.h"
@@ -95,9 +95,6 @@ void restart_game() {
 void go_to_restart_entry() {
     leave(Exit::menu);
 }
-void show_ending(bool game_over) {
-    leave(game_over ? Exit::lose : Exit::win);
-}
 std::string number_text(int value) {
     return " " + std::to_string(value) + " ";
 }
@@ -145,7 +142,7 @@ void play(const PlainRows& map, const std::vector<std::string>& keys, std::deque
         ran = true;
         for (const std::string& key : keys) pc::detail::push_key(key);
         try {
-            qp6::start_game();
+            leave(qp6::start_game() == qp6::GameEnd::lost ? Exit::lose : Exit::win);
         } catch (const LeftTheMap&) {
         }
     });

@@ -178,8 +178,8 @@ TEST(Harness, PlatformOptionsNeverReachTheCommandTail) {
     auto r = qp6test::run_headless(
         demo("line x\nkey y\n", {"--step-delay=10", "--no-mouse", "/USERLEVEL", "A.LEV"}));
     EXPECT_EQ(trimmed(r.snap_text("final")[0]), "");  // graphics: grid row 1 is empty
-    auto text = qp6test::run_headless(demo("snap s\n", {"--scale=2", "/?"}));
-    EXPECT_EQ(trimmed(text.snap_text("s")[0]), "Demo /?");
+    auto text = qp6test::run_headless(demo("snap s\n", {"--scale=2", "/W"}));
+    EXPECT_EQ(trimmed(text.snap_text("s")[0]), "Demo /W");
     auto bad = qp6test::run_headless(demo("", {"--volume=loud"}));
     EXPECT_EQ(bad.exit_status, 2);
     EXPECT_NE(bad.stderr_text.find("volume"), std::string::npos);

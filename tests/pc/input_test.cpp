@@ -1,6 +1,8 @@
 // Keyboard and mouse through the input script: the BIOS buffer, extended
 // codes, line input with echo and Backspace, numeric input, the mouse
 // driver's counter and coordinates, and `polls` pacing.
+#include "pc/core.h"
+#include "pc/harness/record.h"
 #include "pc/internal.h"
 #include "tests/pc/pc_fixture.h"
 
@@ -24,12 +26,31 @@ TEST(Keyboard, ScriptKeyNamesGiveTheirCodes) {
         {"Down", ext(80)},    {"End", ext(79)},  {"Delete", ext(83)}, {"Home", ext(71)},
         {"PgUp", ext(73)},    {"PgDn", ext(81)}, {"Insert", ext(82)}, {"F1", ext(59)},
         {"F10", ext(68)},     {"a", "a"},        {"Q", "Q"},          {"\xe2\x96\xa0", "\xfe"},
-        {"\xc3\xbe", "\xfe"}, {"#", "#"},
+        {"\xc3\xbe", "\xfe"}, {"#", "#"},       {"Ctrl+Z", "\x1a"}, {"ctrl+y", "\x19"},
+        {"CTRL+A", "\x01"},
     };
     for (const auto& c : cases) {
         std::string got;
         run_program([&] { got = pc::wait_key(); }, Given{std::string("key ") + c.name + "\n"});
         EXPECT_EQ(got, c.key) << c.name;
+    }
+}
+
+// A recorded session plays back as it was typed.
+TEST(Keyboard, EveryKeyARecordingNamesPlaysBackAsThatKey) {
+    for (int code = 1; code < 256; ++code) {
+        const std::string key(1, static_cast<char>(code));
+        const std::string name = pc::record::script_key_name(key);
+        if (!name.empty()) {
+            EXPECT_EQ(pc::core::key_of_name(name), key) << name;
+        }
+    }
+    for (int scan = 0; scan < 256; ++scan) {
+        const std::string key = ext(scan);
+        const std::string name = pc::record::script_key_name(key);
+        if (!name.empty()) {
+            EXPECT_EQ(pc::core::key_of_name(name), key) << name;
+        }
     }
 }
 

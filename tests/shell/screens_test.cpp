@@ -182,6 +182,23 @@ TEST(TextPages, HeadingsOfTheFirstPages) {
     EXPECT_EQ(row(info, 2), "");
 }
 
+// Two rules every player meets and nothing on screen explains: the figure
+// sinks into a ladder it walks onto, and hangs in a ladder nobody can see.
+TEST(TextPages, TheInstructionsTellTheLadderRulesThePlayerMeets) {
+    shelltest::GameRun g;
+    g.script = at_menu + "key i\npolls 50\nsnap page1\nkey x\npolls 50\nsnap page2\n";
+    const auto r = run(g);
+    const struct {
+        const char* page;
+        const char* words;
+    } rules[] = {
+        {"page1", "walk onto the top of a ladder and you sink into it"},
+        {"page2", "one ladder nobody"},
+        {"page2", "you hang over the gap as if climbing"},
+    };
+    for (const auto& rule : rules) EXPECT_TRUE(shows(r.snap_text(rule.page), rule.words)) << rule.words;
+}
+
 TEST(TextPages, OneClickTurnsOnePageAtItsRelease) {
     shelltest::GameRun g;
     g.script = at_menu +

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game_state.h"
-#include "game/shell/music.h"
+#include "game/session/game_state.h"
+#include "game/session/music.h"
+#include "game/session/restart.h"
 #include "game/shell/shell.h"
-#include "game/shell/shell_internal.h"
 #include "pc/pc.h"
 
 namespace {

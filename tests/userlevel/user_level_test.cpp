@@ -165,12 +165,33 @@ TEST(UserLevel, NoLevelFilesShowsTheMessageThenTheMenu) {
     EXPECT_TRUE(shows_menu(r, "menu_again"));
 }
 
+// The screen names no file; stderr names the one that is missing.
 TEST(UserLevel, MissingUserArtEndsTheGameWithTheMissingFileScreen) {
     auto files = game_files(plain_map());
     files["ARTLESS.LEV"] = user_level_file(exit_beside_start_level(), {"GONE.PIC"});
     const auto r = run_game(Script().key("U").type("artless"), files);
     EXPECT_TRUE(screen_shows(r, "final", "A file is missing from THE QUILL PAPERS"));
+    EXPECT_FALSE(screen_shows(r, "final", "GONE.PIC"));
+    EXPECT_NE(r.stderr_text.find("quilpap6: GONE.PIC: file not found (error 53)\n"),
+              std::string::npos)
+        << r.stderr_text;
     EXPECT_NE(r.exit_status, 3);  // ended by the game, not by the idle limit
+}
+
+// Each file error the handler shows is named on stderr; the silent ones (a
+// user level that is not there) are not.
+TEST(UserLevel, FileErrorsOnTheScreenAreNamedOnStderr) {
+    auto files = game_files(plain_map());
+    files["SHORT.LEV"] = "#m  e#\r\n";
+    auto r = run_game(Script().key("U").type("SHORT").key("Q"), files);
+    EXPECT_TRUE(screen_shows(r, "final", "Error number: 62"));
+    EXPECT_NE(r.stderr_text.find("quilpap6: SHORT.LEV: input past end of file (error 62)\n"),
+              std::string::npos)
+        << r.stderr_text;
+
+    r = run_game(Script().key("U").type("nothere").snap("menu"), with_user_level());
+    EXPECT_TRUE(shows_menu(r, "menu"));
+    EXPECT_EQ(r.stderr_text.find("NOTHERE"), std::string::npos) << r.stderr_text;
 }
 
 TEST(UserLevel, UserArtNamedOutsideTheLevelsDirectoryIsAMissingPicture) {

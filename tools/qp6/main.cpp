@@ -8,6 +8,7 @@
 
 #include "pc/pc.h"
 #include "tools/qp6/commands.h"
+#include "tools/solver/check_command.h"
 #include "tools/solver/level_sheet.h"
 #include "tools/solver/solve_commands.h"
 
@@ -33,6 +34,7 @@ const Subcommand subcommands[] = {
     {"solve", "solve LEVEL [--script OUT] | solve all [--names FILE]", qp6solve::solve},
     {"level-sheet", "level-sheet SPRITES OUT.png [LEVEL...]", qp6solve::level_sheet},
     {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
+    {"check", "check LEVEL.LEV [--limit STATES]", qp6solve::check},
 };
 
 void print_usage() {

@@ -267,6 +267,10 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
         if (goal_parent != -2 && !options.count_traps) break;
     }
     result.states = table.size();
+    for (std::size_t state = 0; state < table.size(); ++state) {
+        const auto* key = reinterpret_cast<const unsigned char*>(table.key(state));
+        if (key[key_x] <= 20 && key[key_y] <= 9) result.stood_on[key[key_y]][key[key_x]] = true;
+    }
     result.solvable = goal_parent != -2;
     if (result.solvable) {
         std::vector<Input> path{goal_via};

@@ -2,6 +2,7 @@
 // player_step the game runs, with its effects discarded.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ struct SolveResult {
     // leads into a trap: the places where the player must take care. In
     // reading order.
     std::vector<RiskyCell> risky_cells;
+    // Cells the figure stands on in some explored state, [y][x]: every cell
+    // it can reach when the search explored every state (count_traps, and
+    // the state limit not reached).
+    std::array<std::array<bool, 21>, 10> stood_on{};
 };
 
 // source: the level's plain cells (columns 1..20, rows 1..9).

@@ -1,6 +1,6 @@
 // The screen helpers in-process: the buttons' hit test, the label's colours
 // and centring with halves to the even neighbour.
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 
 #include <gtest/gtest.h>
 

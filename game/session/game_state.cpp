@@ -1,5 +1,5 @@
 // The one record of program-wide game state, and its checked 16-bit sums.
-#include "game/shell/game_state.h"
+#include "game/session/game_state.h"
 
 #include <limits>
 

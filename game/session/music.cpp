@@ -1,12 +1,12 @@
 // The two background tunes, fed to the speaker's note queue one token at a
 // time by the refill on the queue-low event, and the S and M keys.
-#include "game/shell/music.h"
+#include "game/session/music.h"
 
 #include <array>
 #include <cstdlib>
 #include <string>
 
-#include "game/shell/game_state.h"
+#include "game/session/game_state.h"
 #include "pc/pc.h"
 
 namespace qp6 {

@@ -189,7 +189,8 @@ TEST(Recording, KeyNamesAreTheScriptsWords) {
         {ext(77), "Right"}, {ext(71), "Home"},   {ext(79), "End"},    {ext(73), "PgUp"},
         {ext(81), "PgDn"},  {ext(82), "Insert"}, {ext(83), "Delete"}, {ext(59), "F1"},
         {ext(68), "F10"},   {"q", "q"},          {"Q", "Q"},          {"7", "7"},
-        {"\x03", ""},       {ext(30), ""},       {"ab", ""},
+        {"\x03", "Ctrl+C"}, {"\x1a", "Ctrl+Z"}, {"\x19", "Ctrl+Y"}, {"\x1c", ""},
+        {ext(30), ""},       {"ab", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(pc::record::script_key_name(c.key), c.name) << c.name;
 }
@@ -206,7 +207,7 @@ TEST(Recording, WritesAScriptWithWaitsThatDoNotDrift) {
         r.buttons(1, 1300);
         r.buttons(3, 1400);
         r.buttons(0, 1500.3);
-        r.key("\x01", 1600);  // cannot be named: left out
+        r.key("\x1c", 1600);  // cannot be named: left out
         r.key("\r", 2000);
         r.quit(2000);
     }

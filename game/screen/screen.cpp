@@ -1,7 +1,7 @@
 // The small screen, palette, mouse and pacing helpers shared by the game's
 // screens: the mouse call, the menu's framed buttons, palette entries,
 // centred text, the calibrated step delay and the page wait.
-#include "game/platform/platform.h"
+#include "game/screen/screen.h"
 
 #include <array>
 #include <cmath>
@@ -17,11 +17,11 @@ struct ButtonRect {
     int bottom = 0;
 };
 
-struct PlatformState {
+struct HelperState {
     MouseReading last;
     std::array<ButtonRect, 7> buttons{};  // ids 1..6
 };
-PlatformState platform;
+HelperState helpers;
 
 constexpr int highlight_colour = 10;
 constexpr int after_highlight_colour = 15;
@@ -32,16 +32,16 @@ std::int32_t step_delay_count = 0;
 
 MouseReading mouse(int function) {
     const pc::MouseRegisters regs = pc::mouse(function);
-    platform.last = MouseReading{regs.buttons, regs.x, regs.y};
-    return platform.last;
+    helpers.last = MouseReading{regs.buttons, regs.x, regs.y};
+    return helpers.last;
 }
 
 const MouseReading& last_mouse() {
-    return platform.last;
+    return helpers.last;
 }
 
 void draw_button(int x1, int y1, int x2, int y2, const std::string& label, int id) {
-    if (id >= 1 && id <= 6) platform.buttons[static_cast<size_t>(id)] = ButtonRect{x1, x2, y1, y2};
+    if (id >= 1 && id <= 6) helpers.buttons[static_cast<size_t>(id)] = ButtonRect{x1, x2, y1, y2};
 
     const int inner = x2 - x1 - 1;
     const std::string bar = inner > 0 ? std::string(static_cast<size_t>(inner), '\xCD') : "";
@@ -78,7 +78,7 @@ void draw_button(int x1, int y1, int x2, int y2, const std::string& label, int i
 int hit_button(int column, int row) {
     int result = 0;
     for (int id = 1; id <= 6; ++id) {
-        const ButtonRect& b = platform.buttons[static_cast<size_t>(id)];
+        const ButtonRect& b = helpers.buttons[static_cast<size_t>(id)];
         if (b.left <= column && column <= b.right && b.top <= row && row <= b.bottom) result = id;
     }
     return result;
