@@ -3,6 +3,8 @@
 // direction of the last step (ice reads it) and the disks collected. Deaths
 // are dead ends; a completed level is the goal. After the search, a search
 // backwards from the goal tells the traps, and from them the risky places.
+// States are kept packed (state_packing.h) in one table (state_table.h), and
+// several levels are searched side by side, one search a thread.
 #include "tools/solver/solver.h"
 
 #include <algorithm>
