@@ -8,8 +8,9 @@ scripts/install-deps.sh --test
 jobs="$(nproc)"
 # A hung test fails on its own, after a limit far above any real one (the
 # slowest takes under a minute on two slow cores under the sanitizers), and
-# cannot eat the whole run's time.
-per_test=(--timeout 900)
+# cannot eat the whole run's time; a build that registered no test at all
+# is a failure, not a pass.
+per_test=(--timeout 900 --no-tests=error)
 # Every build goes through the compiler cache (installed above): a later run
 # compiles only what changed. CMake takes these when it makes a build tree.
 if command -v ccache >/dev/null; then

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/backends/backend.h"
 #include "pc/internal.h"
 #include "pc/pc.h"
 
@@ -47,6 +48,8 @@ struct Options {
     // In the window, the screen a program ends on stays until a key or click.
     bool hold_last_screen;
     bool gamepad;
+    // The game keeps a run on its world map between programs (QUILPAP6.SAV).
+    bool keep_run;
     std::vector<detail::PadButton> gamepad_buttons;  // parsed once, when read
     std::string record_path;   // the window's session recording
     std::string shell_script;  // a SHELL child's script
@@ -81,17 +84,13 @@ struct Machine {
     // Outside run() (code tested in-process) the PC keeps virtual time; run()
     // starts again from the table's defaults, where the display is a window.
     Options options = in_process_options();
-    // Idle polls back to back (a program waiting at a prompt or a menu).
-    int idle_run = 0;
-    double idle_end_ms = -1e9;
     std::string program_name;
     std::string command_tail;
     std::string exe_dir;
     std::string data_dir;
-    std::unique_ptr<detail::Backend> backend;
-    double virtual_ms = 0;         // headless clock
-    double start_seconds = 43200;  // seconds since midnight at start-up
-    double real_start = 0;         // window clock origin (steady clock, ms)
+    // The host: its clock, input, frames, sound and SHELL. Never empty:
+    // outside a run the PC keeps a headless one's virtual time.
+    std::unique_ptr<detail::Backend> backend = detail::make_headless_backend();
     Script script;
     bool have_script = false;
     std::FILE* trace_file = nullptr;
@@ -130,6 +129,8 @@ class Typematic {
     void release_all();
     // True once for each repeat due by now_ms (call until false).
     bool repeat_due(double now_ms, double delay_ms, double rate);
+    // When the next repeat is due; +inf while no key repeats.
+    double next_repeat_ms(double delay_ms, double rate) const;
     const std::string& key() const { return key_; }
     bool held() const { return held_; }
 
@@ -198,22 +199,9 @@ Video& video();
 int text_columns();  // 80 or 40
 void reset_video(Mode mode);
 
-// The clock and the machine's heart beat.
-void advance_for_poll();  // a keyboard or mouse read: 1 ms of virtual time
-void check_idle_limit();
-bool idle_limit_reached();
-// The headless backend's virtual clock: a read takes 1 ms; a wait jumps the
-// clock in steps of at most 1 ms, running what falls due inside it.
-void headless_poll();
-void headless_wait_until(double t_ms);
-// Nothing new at a read: headless, 1 ms of virtual time passes; in the
-// window the backend sleeps until a host event or window_ms, or, for a read
-// that blocks and in a tight polling loop, until the next due moment.
-void idle_wait(double window_ms = 1, bool blocking = false);
-// The next moment something is due that a waiting program could see: a
-// speaker change, a script line, a TIMER tick (while the program reads it);
-// +inf when nothing is. Every part with a moment of its own adds it here.
-double next_due_ms();
+// A keyboard or mouse read, told to the backend's clock (a read takes 1 ms
+// of virtual time; one that found nothing may rest on the real clock).
+void read_made(detail::Read what);
 
 // Script and snapshots.
 bool load_script(const std::string& path, std::string& error);

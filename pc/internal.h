@@ -1,12 +1,11 @@
 // Seams inside the emulated PC, between its core (screen, input, clock,
-// files, the headless harness) and the parts that hang off it: the speaker
-// model and the host backends (SDL window and audio, headless). Not for
-// programs: they include pc.h only.
+// files, the harness) and the parts that hang off it: the speaker model and
+// the host backends (pc/backends/backend.h is what the core asks of them;
+// this is what they call back). Not for programs: they include pc.h only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +13,12 @@ namespace pc::detail {
 
 // ------------------------------------------------------------ the clock --
 
-// Milliseconds since the PC started: virtual in headless runs, real in the
-// window. Monotonic.
+// Milliseconds since the PC started, on the backend's clock (virtual in
+// headless runs, real in the window and the page). Monotonic.
 double now_ms();
 // Waits until now_ms() >= t, servicing the machine meanwhile (host events,
-// script lines, the speaker, pending music events). Headless: jumps the
-// virtual clock, running script lines whose time falls inside the wait.
+// script lines, the speaker, pending music events) and sleeping in the
+// backend until the next due moment (pc/machine/due.h).
 void wait_until(double t_ms);
 
 // Called at the entry of every public pc:: call: pumps host events, runs due
@@ -33,8 +32,6 @@ void trace(const std::string& event_and_args);
 // The same for an event that belongs to the moment at_ms (<= now_ms()).
 void trace(const std::string& event_and_args, double at_ms);
 
-bool headless();
-
 // ------------------------------------------------------------ the speaker --
 // Implemented by the speaker model (speaker.cpp). All of it runs on the
 // program's thread.
@@ -46,9 +43,6 @@ void speaker_update();
 // Runs the music-event handler if one is pending and the event is enabled;
 // called by service() when it is safe (not inside another handler).
 void speaker_dispatch_event();
-// The next moment the speaker has something to do (a note starts or ends, a
-// tone ends, a raised music event waits to run); +inf when it is idle.
-double speaker_next_due_ms();
 
 // --------------------------------------------------------- host backends --
 
@@ -111,7 +105,7 @@ struct GamepadSetting {
 };
 GamepadSetting gamepad_setting();
 
-// Below a held last screen (see Backend::hold_last_screen).
+// Below a held last screen (see Backend::hold_last_screen in backend.h).
 inline constexpr const char* last_screen_hint = "press a key to close";
 // One line of text in the PC's 8x16 font, light grey on black: 8 pixels a
 // character, 16 high. For the lines a backend draws itself.
@@ -121,40 +115,11 @@ void render_text_line(Frame& out, const std::string& text);
 // could be shown.
 bool show_message_box(const std::string& title, const std::string& text);
 
-// A host backend: the SDL window or the browser page; a headless run has none.
-class Backend {
-public:
-    virtual ~Backend() = default;
-    // Processes host events (feeding push_key / host_mouse / host_quit) and
-    // presents a frame when the screen changed. Returns quickly.
-    virtual void pump() = 0;
-    // Sleeps until a host event arrives or max_ms passes (keeps idle polls
-    // off the CPU); may return sooner for a moment of its own (the next
-    // blink phase of a screen with something blinking, a frame held back by
-    // the display's refresh), so that the next pump() draws it. The caller
-    // passes the time until its next due moment (core::next_due_ms), at most
-    // 250 ms.
-    virtual void idle(double max_ms) = 0;
-    // Sound output: start a square wave of hz now (0 = silence).
-    virtual void speaker_frequency(double hz) = 0;
-    // The program has ended by itself: from now on show its last screen with
-    // `hint` drawn below it by the backend (never into screen memory), while
-    // the PC goes on pumping until a key, a click or a close. False from a
-    // backend that cannot: the run then ends at once.
-    virtual bool hold_last_screen(const std::string& hint) {
-        (void)hint;
-        return false;
-    }
-};
-// Created by pc::run() from the options; nullptr when headless.
-std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
-                                          double volume);
-
 // Writes a frame as an RGB PNG (snapshots, the screenshot key). False on
 // failure.
 bool write_png(const std::string& path, const Frame& frame);
 
-// Speaker output, routed to the backend (window) or nowhere (headless).
+// Speaker output, routed to the backend.
 void speaker_output(double hz);
 
 }  // namespace pc::detail

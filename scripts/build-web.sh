@@ -9,6 +9,12 @@ cd "$(dirname "$0")/.."
 jobs="${QP6_JOBS:-$(nproc)}"
 root="$PWD/build-web"
 [ -z "${QP6_WEB_HOST:-}" ] || export QP6_WEB_HOST="$(realpath "$QP6_WEB_HOST")"
+# what the page bundles from npm, as web/package-lock.json pins it
+pinned="$(node -p "require('./web/package-lock.json').packages['node_modules/fflate'].version")"
+have="$(node -p "try { require('./web/node_modules/fflate/package.json').version } catch (e) { '' }")"
+if [ "$pinned" != "$have" ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
 host="${QP6_WEB_HOST:-$root/host}"
 if [ -z "${QP6_WEB_HOST:-}" ]; then
   cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DQP6_TESTS=OFF -DQP6_BENCH=OFF >/dev/null

@@ -12,5 +12,6 @@ scripts/build-web.sh
 cd tests/web
 # playwright-core downloads no browser; the tests use /usr/bin/chromium
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-# a hung test fails on its own (each takes well under a minute)
-node --test --test-timeout=300000 --test-reporter=spec page.test.js
+# Options every node from Debian 12's 18 on knows (each test has its own
+# time limit, in its file).
+node --test --test-reporter=spec ./*.test.js

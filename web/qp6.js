@@ -1,12 +1,17 @@
 // The page around the programs: it starts QUILPAP6, TILEPLAN or PIXSHOP (each
 // a WebAssembly module on the emulated PC), shows their screen on the canvas,
 // plays the speaker through Web Audio, keeps the player's directory in the
-// browser's storage (IndexedDB) and runs SETUP for the game's SHELL.
+// browser's storage (files.js, shown by panel.js) and runs SETUP for the
+// game's SHELL.
 //
 // With ?script=URL the page runs the program as the headless harness does:
 // on the virtual clock, with the trace and the snapshots left in
 // window.qp6.harness for a test (see tests/web).
-'use strict';
+import { createStore } from './files.js';
+import { createPanel, saveBytes } from './panel.js';
+import { createTouchKeys, isTouchDevice } from './touch.js';
+import { createSharing } from './share.js';
+import { createGamepads } from './gamepad.js';
 
 (function () {
   const params = new URLSearchParams(location.search);
@@ -38,6 +43,11 @@
   const sourceContext = source.getContext('2d');
   const screenContext = canvas.getContext('2d');
   let image = null;
+  // the on-screen keys on a touch device; the field for a typed line
+  const touch = isTouchDevice() && !params.has('script') ? createTouchKeys(canvas, () => {
+    const m = top();
+    return !!(m && m._qp6_reading_line && m._qp6_reading_line());
+  }) : null;
 
   // ------------------------------------------------------------- screen --
 
@@ -79,6 +89,7 @@
     sourceContext.putImageData(image, 0, 0);
     draw();
     canvas.style.cursor = pointerShown ? 'none' : 'default';
+    if (touch) touch.update();
     qp6.frames++;
     if (qp6.firstFrameMs === null) qp6.firstFrameMs = performance.now();
   }
@@ -96,16 +107,56 @@
     return mod ? mod.UTF8ToString(mod._qp6_screen_text()) : '';
   };
 
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', () => { layout(); canvas.focus(); });
+  // The canvas follows its area whenever the area changes (the window, the
+  // files panel opening, the on-screen keys), not only on a window resize.
+  if (window.ResizeObserver) new ResizeObserver(() => layout()).observe(area);
+  else window.addEventListener('resize', layout);
 
-  function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (area.requestFullscreen) area.requestFullscreen().catch(() => {});
+  // In fullscreen the programs get Esc (they all use it): the keyboard lock
+  // keeps it from the browser, which then leaves fullscreen on a held Esc;
+  // F11 and the hint say the way out.
+  const hint = document.getElementById('fullscreen-hint');
+  let hintTimer = 0;
+  qp6.escapeLocked = false;
+  document.addEventListener('fullscreenchange', () => {
+    layout();
+    canvas.focus();
+    clearTimeout(hintTimer);
+    if (document.fullscreenElement) {
+      hint.hidden = false;
+      hintTimer = setTimeout(() => { hint.hidden = true; }, 4000);
+    } else {
+      hint.hidden = true;
+      qp6.escapeLocked = false;
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    }
+  });
+
+  async function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    if (!area.requestFullscreen) return;
+    try {
+      await area.requestFullscreen({ navigationUI: 'hide' });
+    } catch (e) {
+      return;
+    }
+    if (navigator.keyboard && navigator.keyboard.lock) {
+      try {
+        await navigator.keyboard.lock(['Escape']);
+        qp6.escapeLocked = true;
+      } catch (e) { /* the browser keeps Esc: it leaves fullscreen */ }
+    }
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.addEventListener('keydown', (e) => {
     if (e.key === 'F11') { e.preventDefault(); toggleFullscreen(); }
+    // Tab and Shift+Tab leave the screen (no program uses them), so the
+    // keyboard is never trapped there.
+    if (e.key === 'Tab' && e.target === canvas && !e.ctrlKey && !e.altKey && !e.metaKey)
+      e.stopPropagation();
   }, true);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('mousedown', () => canvas.focus());
@@ -124,11 +175,17 @@
   muteInput.checked = localStorage.getItem('qp6.mute') === '1';
 
   function loudness() {
-    return muteInput.checked ? 0 : Number(volumeInput.value) / 100;
+    return muteInput.checked || document.hidden ? 0 : Number(volumeInput.value) / 100;
   }
 
   function startAudio() {
-    if (audio.context || !window.AudioContext) return;
+    // some browsers start the context suspended even after a gesture, or
+    // suspend it later: every gesture resumes it
+    if (audio.context) {
+      if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+      return;
+    }
+    if (!window.AudioContext) return;
     const ctx = new AudioContext();
     audio.context = ctx;
     audio.oscillator = ctx.createOscillator();
@@ -141,18 +198,29 @@
     audio.oscillator.start();
   }
   // Browsers start sound only after a gesture of the player.
-  for (const type of ['keydown', 'mousedown', 'touchstart'])
+  for (const type of ['keydown', 'mousedown', 'pointerdown', 'touchstart', 'touchend'])
     window.addEventListener(type, startAudio, { capture: true });
+  // A hidden tab is silent (the tune goes on where it is when it comes back).
+  document.addEventListener('visibilitychange', () => setLoudness(false));
 
-  function setLoudness() {
-    localStorage.setItem('qp6.volume', volumeInput.value);
-    localStorage.setItem('qp6.mute', muteInput.checked ? '1' : '0');
+  function setLoudness(fromControls) {
+    if (fromControls) {
+      localStorage.setItem('qp6.volume', volumeInput.value);
+      localStorage.setItem('qp6.mute', muteInput.checked ? '1' : '0');
+    }
+    qp6.loudness = loudness();
+  // the audio graph as it is now, for the tests
+  qp6.audioNow = () => audio.context ?
+    { state: audio.context.state, gain: audio.master.gain.value } : null;
     if (audio.master)
-      audio.master.gain.setTargetAtTime(loudness(), audio.context.currentTime, 0.01);
-    canvas.focus();
+      audio.master.gain.setTargetAtTime(qp6.loudness, audio.context.currentTime, 0.01);
   }
-  volumeInput.addEventListener('input', setLoudness);
-  muteInput.addEventListener('change', setLoudness);
+  qp6.loudness = loudness();
+  // the audio graph as it is now, for the tests
+  qp6.audioNow = () => audio.context ?
+    { state: audio.context.state, gain: audio.master.gain.value } : null;
+  volumeInput.addEventListener('input', () => setLoudness(true));
+  muteInput.addEventListener('change', () => { setLoudness(true); canvas.focus(); });
 
   function frequency(mod, hz, lateMs) {
     if (!audio.context || mod !== top()) return;
@@ -182,106 +250,40 @@
     shipped = Object.fromEntries(files);
   }
 
-  function syncfs(mod, populate) {
-    // one copy at a time per module
-    mod.qp6syncing = (mod.qp6syncing || Promise.resolve()).then(() => new Promise((resolve) => {
-      mod.FS.syncfs(populate, (err) => {
-        if (err) console.warn('storage: ' + err);
-        resolve();
-      });
-    }));
-    return mod.qp6syncing;
-  }
-
-  // Files written, renamed or removed in the player's directory make it
-  // dirty; the program's next call copies it into IndexedDB (see the
-  // backend's pump).
-  function watchStore(mod) {
-    const FS = mod.FS;
-    const inStore = (p) => typeof p === 'string' && (p === STORE || p.startsWith(STORE + '/'));
-    const close = FS.close, rename = FS.rename, unlink = FS.unlink;
-    FS.close = function (stream) {
-      if (stream && inStore(stream.path) && (stream.flags & 3) !== 0) mod.qp6dirty = true;
-      return close.apply(this, arguments);
-    };
-    FS.rename = function (from, to) {
-      if (inStore(FS.lookupPath(from, { parent: false }).path) || inStore(to)) mod.qp6dirty = true;
-      return rename.apply(this, arguments);
-    };
-    FS.unlink = function (path) {
-      if (inStore(FS.lookupPath(path, { parent: false }).path)) mod.qp6dirty = true;
-      return unlink.apply(this, arguments);
-    };
-  }
+  // The player's directory, shared with the page's other tabs (files.js),
+  // and the panel that shows it (panel.js).
+  const store = createStore(STORE, (names, from) => {
+    panel.render();
+    if (from && names.length)
+      statusLine.textContent = names.join(', ') + (names.length > 1 ? ' were' : ' was') +
+        ' changed in another tab (' + (PROGRAMS[from] || from) + '); this tab has the new ' +
+        (names.length > 1 ? 'files' : 'file') + ' too';
+  });
+  const panel = createPanel(store, (name) => sharing.share(name));
+  // a level opened from a link plays in a directory of its own
+  const sharing = createSharing(store, (files) => choose('quilpap6', ['/USERLEVEL', files[0][0]], files));
+  qp6.store = store;
+  qp6.download = panel.download;
 
   async function sync(mod) {
-    mod.qp6dirty = false;
-    await syncfs(mod, false);
-    listFiles();
-  }
-
-  function storeFiles(mod) {
     try {
-      return mod.FS.readdir(STORE).filter((n) => n[0] !== '.' &&
-        mod.FS.isFile(mod.FS.stat(STORE + '/' + n).mode)).sort();
+      await store.sync(mod);
     } catch (e) {
-      return [];
+      console.warn('storage: ' + e);
+      statusLine.textContent = 'Your files could not be saved in this browser: ' + e.message;
     }
   }
 
-  function currentModule() {
-    return top() || qp6.lastModule;
+  // A program with unsaved work (it guards it, as TILEPLAN guards its level)
+  // makes closing or reloading the tab ask first.
+  function unsavedWork() {
+    return qp6.running.some((m) => m._qp6_unsaved_work && m._qp6_unsaved_work());
   }
-
-  function listFiles() {
-    const mod = currentModule();
-    const list = document.getElementById('file-list');
-    if (!mod || !mod.qp6store) return;
-    list.textContent = '';
-    for (const name of storeFiles(mod)) {
-      const li = document.createElement('li');
-      const a = document.createElement('a');
-      a.href = '#';
-      a.textContent = name;
-      a.dataset.file = name;
-      a.addEventListener('click', (e) => { e.preventDefault(); download(name); });
-      li.appendChild(a);
-      list.appendChild(li);
-    }
-  }
-
-  function download(name) {
-    const mod = currentModule();
-    const bytes = mod.FS.readFile(STORE + '/' + name);
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-  }
-  qp6.download = download;
-
-  document.getElementById('upload').addEventListener('change', async (e) => {
-    const mod = currentModule();
-    if (!mod || !mod.qp6store) return;
-    for (const file of e.target.files) {
-      if (!/\.(lev|pic)$/i.test(file.name)) {
-        statusLine.textContent = file.name + ': only .LEV and .PIC files belong here';
-        continue;
-      }
-      // one name per file whatever its case, as DOS sees it
-      const name = file.name.toUpperCase();
-      for (const old of storeFiles(mod))
-        if (old.toUpperCase() === name) mod.FS.unlink(STORE + '/' + old);
-      mod.FS.writeFile(STORE + '/' + name, new Uint8Array(await file.arrayBuffer()));
-      statusLine.textContent = name + ' uploaded';
-    }
-    e.target.value = '';
-    await sync(mod);
-    canvas.focus();
+  qp6.unsavedWork = unsavedWork;
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsavedWork()) return;
+    e.preventDefault();
+    e.returnValue = '';
   });
 
   // ----------------------------------------------------------- programs --
@@ -322,9 +324,11 @@
   //   harness: {env, script, dir} runs it headless in a fresh directory
   //   (dir: files to put there) on the virtual clock; otherwise it runs in
   //   the player's directory in IndexedDB.
-  async function runProgram(name, args, harness) {
+  //   visit: [[name, bytes], ...] runs it in a directory of its own
+  //   holding those files and the player's settings; nothing is kept.
+  async function runProgram(name, args, harness, visit) {
     const make = await factory(name);
-    const host = { present, frequency, storageDirty: (m) => !!m.qp6dirty, sync, shell, title,
+    const host = { present, frequency, storageDirty: (m) => store.dirty(m), sync, shell, title,
       message: (m, heading, text) => showMessage(heading + ': ' + text) };
     const mod = await make({
       canvas: canvas,
@@ -345,36 +349,29 @@
           FS.chdir('/run');
           return;
         }
+        if (visit) {
+          FS.mkdir('/link');
+          FS.writeFile('/link/QUILPAP6.CFG', store.files.get('QUILPAP6.CFG') || shipped['QUILPAP6.CFG']);
+          for (const [n, bytes] of visit) FS.writeFile('/link/' + n, bytes);
+          FS.chdir('/link');
+          return;
+        }
         m.qp6store = true;
-        FS.mkdirTree(STORE);
-        FS.mount(FS.filesystems.IDBFS, {}, STORE);
-        m.addRunDependency('qp6-storage');
-        syncfs(m, true).then(() => {
-          // The first time, the directory gets the game's settings file and
-          // the example levels with their pictures, never over a file of
-          // the player's.
-          const have = new Set(storeFiles(m).map((n) => n.toUpperCase()));
-          if (!have.has('QUILPAP6.CFG')) {
-            for (const name of Object.keys(shipped))
-              if ((name === 'QUILPAP6.CFG' || /\.(LEV|PIC)$/.test(name)) && !have.has(name))
-                FS.writeFile(STORE + '/' + name, shipped[name]);
-            m.qp6dirty = true;
-          }
-          FS.chdir(STORE);
-          watchStore(m);
-          m.removeRunDependency('qp6-storage');
-        });
+        store.attach(m);
+        FS.chdir(STORE);
       }],
     });
     qp6.running.push(mod);
-    listFiles();
     try {
       return await callMain(mod, name, args);
     } finally {
       if (harness && harness.collect) harness.collect(mod);
       qp6.running.pop();
       qp6.lastModule = mod;
-      if (mod.qp6store && mod.qp6dirty) await sync(mod);
+      if (mod.qp6store) {
+        await sync(mod);
+        store.detach(mod);
+      }
     }
   }
 
@@ -421,9 +418,8 @@
       writeFiles(mod.FS, '/run', child);
       return 1;
     }
+    // what the other program saved is in this one's directory already
     await runProgram(name, words.slice(1), null);
-    await syncfs(mod, true);  // what the other program saved
-    listFiles();
     return 1;
   }
 
@@ -434,6 +430,9 @@
     }));
     return files;
   }
+
+  // gamepads, for the program on top (not in a harness run)
+  if (!params.has('script')) qp6.gamepads = createGamepads(() => top());
 
   // ------------------------------------------------------ player's page --
 
@@ -446,35 +445,79 @@
 
   let wanted = null;  // the program to start when the running one has ended
 
+  // A program that ended by itself leaves its last screen, as the window
+  // holds it, until a key or a click closes it.
+  const held = document.getElementById('held');
+  function holdLastScreen(name) {
+    const ended = () => {
+      showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
+    };
+    if (!source.width) { ended(); return; }
+    held.hidden = false;
+    held.textContent = PROGRAMS[name] + ' has ended: press a key to close';
+    const close = (e) => {
+      if (e.type === 'keydown' && ['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'F11', 'F12'].includes(e.key)) return;
+      document.removeEventListener('keydown', close, true);
+      canvas.removeEventListener('mousedown', close);
+      if (top() || held.hidden) return;
+      held.hidden = true;
+      sourceContext.clearRect(0, 0, source.width, source.height);
+      draw();
+      ended();
+    };
+    document.addEventListener('keydown', close, true);
+    canvas.addEventListener('mousedown', close);
+  }
+
+  // F12 downloads the screen as a PNG at 1600 x 1200, as the window writes
+  // its screenshot (the browser's developer tools stay on Ctrl+Shift+I).
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== 'F12' || e.ctrlKey || e.altKey || e.metaKey || !source.width) return;
+    e.preventDefault();
+    const shot = document.createElement('canvas');
+    shot.width = 1600;
+    shot.height = 1200;
+    const c = shot.getContext('2d');
+    c.imageSmoothingEnabled = false;
+    c.drawImage(source, 0, 0, shot.width, shot.height);
+    const d = new Date(), two = (n) => String(n).padStart(2, '0');
+    const stamp = d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
+      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+    shot.toBlob((blob) => {
+      blob.arrayBuffer().then((b) => saveBytes('qp6-' + stamp + '.png', new Uint8Array(b), 'image/png'));
+    }, 'image/png');
+  }, true);
+
   // Ends whatever runs, as closing its window would (a program guarding
   // unsaved work asks first; choosing again closes it), then starts the
   // chosen program.
-  function choose(name) {
+  function choose(name, args, visit) {
     if (!top()) {
-      start(name);
+      start(name, args, visit);
       return;
     }
-    wanted = name;
+    wanted = { name, args, visit };
     for (const m of qp6.running.slice()) m._qp6_quit();
   }
   for (const b of buttons) b.addEventListener('click', () => choose(b.dataset.program));
 
-  function start(name) {
+  function start(name, args, visit) {
     qp6.program = name;
     qp6.state = 'running';
+    store.running(name);
     for (const b of buttons) b.classList.toggle('active', b.dataset.program === name);
     showMessage('');
+    held.hidden = true;
     canvas.focus();
     wanted = null;
-    qp6.ended = runProgram(name, [], null).then((status) => {
+    qp6.ended = runProgram(name, args || [], null, visit).then((status) => {
       qp6.state = 'ended';
       qp6.exitStatus = status;
-      listFiles();
       if (wanted) {
-        start(wanted);
+        start(wanted.name, wanted.args, wanted.visit);
         return;
       }
-      showMessage(PROGRAMS[name] + ' has ended. Choose a program above to start it again.');
+      holdLastScreen(name);
     }, (err) => {
       qp6.state = 'ended';
       console.error(err);
@@ -563,13 +606,36 @@
 
   async function main() {
     layout();
+    // Only the chosen program is fetched: its code at once, beside the data.
+    const asked = params.get('program');
+    const chosen = asked in PROGRAMS && (asked !== 'setup' || params.has('script')) ? asked : 'quilpap6';
+    const preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.href = chosen + '.wasm';
+    preload.as = 'fetch';
+    preload.type = 'application/wasm';
+    preload.crossOrigin = 'anonymous';
+    document.head.appendChild(preload);
+    factory(chosen);
     await loadShipped();
     if (params.has('script')) {
       await runHarness();
       return;
     }
+    // the page offline (sw.js), where the browser has service workers; it
+    // fetches every program, so it starts once the chosen one shows
+    if ('serviceWorker' in navigator) {
+      const register = () => navigator.serviceWorker.register('sw.js')
+        .catch((e) => console.warn('offline: ' + e));
+      const wait = () => (qp6.frames > 0 ? register() : setTimeout(wait, 250));
+      wait();
+    }
+    await store.open(shipped, null);
+    panel.render();
+    panel.persistence();
     const first = params.get('program');
     start(first in PROGRAMS && first !== 'setup' ? first : 'quilpap6');
+    if (sharing.opened()) sharing.open(location.href);
   }
 
   main().catch((e) => {

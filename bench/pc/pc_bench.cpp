@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "pc/backends/real_clock.h"
+#include "pc/backends/window/window.h"
 #include "pc/core.h"
 #include "pc/internal.h"
 #include "pc/pc.h"
@@ -104,11 +107,33 @@ void time_step_delays(benchmark::State& state) {
     state.counters["jitter_ms"] = std::sqrt(var / static_cast<double>(took.size()));
 }
 
+// The display backends' real clock with no display: its sleep is a plain one.
+class RealClockOnly final : public pc::detail::Backend {
+  public:
+    double now_ms() const override { return clock_.now_ms(); }
+    double start_seconds() const override { return clock_.start_seconds(); }
+    void wait_until(double t_ms) override { clock_.wait_until(t_ms, sleep_); }
+    void read(pc::detail::Read what) override { clock_.rest(what, sleep_); }
+    void pump() override {}
+    void speaker_frequency(double) override {}
+    bool run_program(const pc::detail::ProgramRun&) override { return false; }
+    void program_ended() override {}
+    bool hold_last_screen(const std::string&) override { return false; }
+
+  private:
+    pc::detail::RealClock clock_;
+    pc::detail::RealClock::Sleep sleep_ = [](double ms) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+    };
+};
+
 // One step delay of the window backend's clock (no window: the same wait
 // without host events). Reports the mean error and the jitter.
 void BM_StepDelayRealTime(benchmark::State& state) {
-    pc::core::machine().options.headless = false;  // the real clock
+    pc::core::Machine& m = pc::core::machine();
+    m.backend = std::make_unique<RealClockOnly>();
     time_step_delays(state);
+    m.backend = pc::detail::make_headless_backend();
 }
 BENCHMARK(BM_StepDelayRealTime)->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -119,18 +144,18 @@ void BM_StepDelayWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     pc::core::Machine& m = pc::core::machine();
-    m.options.headless = false;
-    m.backend = pc::detail::make_sdl_backend("bench", 3, false, 0.25);
-    if (!m.backend) {
+    std::unique_ptr<pc::detail::Backend> window = pc::detail::make_sdl_backend("bench", 3, false, 0.25);
+    if (!window) {
         state.SkipWithError("no window");
         return;
     }
+    m.backend = std::move(window);
     m.running = true;
     // the window's first frames (mapping it, the first present) come first
     for (int i = 0; i < 3; ++i) pc::count_loop(20 * pc::clock_reads_per_tick());
     time_step_delays(state);
     m.running = false;
-    m.backend.reset();
+    m.backend = pc::detail::make_headless_backend();
 }
 BENCHMARK(BM_StepDelayWindow)->Iterations(30)->Unit(benchmark::kMillisecond);
 

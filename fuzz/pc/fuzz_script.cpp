@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "pc/backends/headless/headless.h"
 #include "pc/core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -17,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::fclose(f);
     std::string error;
     auto& m = pc::core::machine();
-    m.options.headless = true;
+    auto clock = std::make_unique<pc::detail::HeadlessBackend>(12 * 3600);
+    pc::detail::HeadlessBackend& virtual_clock = *clock;
+    m.backend = std::move(clock);
     m.options.snapshot_dir = fuzzsupport::scratch_dir().string();
     if (pc::core::load_script(path, error)) {
         // Play it with no snapshots written: drop snap lines' effect by
@@ -25,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         for (auto& line : m.script.lines)
             if (line.kind == pc::core::ScriptLine::Kind::snap) line.text = "qp6-fuzz-snap";
         for (int step = 0; step < 64 && !m.script.used_up(); ++step) {
-            m.virtual_ms += 1000;
+            virtual_clock.advance(1000);
             ++m.keyboard_reads;
             pc::core::run_due_script_lines();
             pc::core::input().keys.clear();

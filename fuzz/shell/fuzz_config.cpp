@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -30,6 +29,33 @@ void enter_scratch_directory() {
     });
 }
 
+// Blanks, an optional "-" and 1 to 4 digits, blanks; true with its value.
+bool take_integer(const std::string& text, size_t& i, int& value) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    const size_t digits = i;
+    value = 0;
+    while (i < text.size() && i - digits < 5 && text[i] >= '0' && text[i] <= '9')
+        value = value * 10 + (text[i++] - '0');
+    if (i == digits || i - digits > 4) return false;
+    if (negative) value = -value;
+    while (i < text.size() && text[i] == ' ') ++i;
+    return true;
+}
+
+// "A,B" with blanks around either and an optional line end: two integers
+// as the setup program writes them (checked in one pass, as a regular
+// expression would check it, but without recursion on a long run of blanks).
+bool two_plain_integers(const std::string& text, int& first, int& second) {
+    size_t i = 0;
+    if (!take_integer(text, i, first) || i >= text.size() || text[i] != ',') return false;
+    ++i;
+    if (!take_integer(text, i, second)) return false;
+    const std::string rest = text.substr(i);
+    return rest.empty() || rest == "\n" || rest == "\r\n";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,12 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qp6::game.music = 77;
     qp6::read_configuration();
 
-    static const std::regex plain(R"(^ *(-?[0-9]{1,4}) *, *(-?[0-9]{1,4}) *(\r?\n)?$)");
-    std::smatch m;
-    if (std::regex_match(text, m, plain)) {
-        if (qp6::game.sound_effects != std::stoi(m[1].str()) ||
-            qp6::game.music != std::stoi(m[2].str()))
-            std::abort();
+    int first = 0, second = 0;
+    if (two_plain_integers(text, first, second)) {
+        if (qp6::game.sound_effects != first || qp6::game.music != second) std::abort();
     }
     return 0;
 }

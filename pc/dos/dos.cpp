@@ -4,25 +4,17 @@
 // Drives: C: is the host's whole file system, C:\ its root; the current
 // directory is the process's. Any other drive letter has no disk in it
 // (error 71), as an empty floppy drive would.
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "pc/core.h"
 #include "pc/dos/dosname.h"
-#ifdef __EMSCRIPTEN__
-#include "pc/backends/browser/browser.h"
-#endif
 
 extern char** environ;
 
@@ -229,61 +221,28 @@ void shell(const std::string& command) {
         if (i > start) words.push_back(command.substr(start, i - start));
     }
     if (words.empty()) return;  // an empty command line: nothing to run
-#ifdef __EMSCRIPTEN__
-    // The page has no processes: it runs the program in a module of its own.
-    if (!command_name_ok(words[0]) || !detail::run_page_program(command))
-        print_line("Bad command or file name");
-    return;
-#endif
-    const std::string path = command_name_ok(words[0]) ? find_command(words[0]) : "";
-    if (path.empty()) {
+    if (!command_name_ok(words[0])) {
         print_line("Bad command or file name");
         return;
     }
-    std::vector<std::string> env;
+    detail::ProgramRun run;
+    run.command = command;
+    run.path = find_command(words[0]);
+    run.arguments.assign(words.begin() + 1, words.end());
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
         // The trace and the script belong to this program, not to the child.
         if (kv.rfind("QP6_TRACE=", 0) == 0 || kv.rfind("QP6_SCRIPT=", 0) == 0 ||
             kv.rfind("QP6_HOLD_LAST_SCREEN=", 0) == 0)
             continue;
-        env.push_back(kv);
+        run.environment.push_back(kv);
     }
     // The caller's screen comes back when the child ends: the child's last
     // screen need not wait for a key.
-    env.push_back("QP6_HOLD_LAST_SCREEN=0");
+    run.environment.push_back("QP6_HOLD_LAST_SCREEN=0");
     if (const char* s = std::getenv("QP6_SHELL_SCRIPT"))
-        env.push_back(std::string("QP6_SCRIPT=") + s);
-    std::vector<char*> argv, envp;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (size_t w = 1; w < words.size(); ++w) argv.push_back(words[w].data());
-    argv.push_back(nullptr);
-    for (auto& kv : env) envp.push_back(kv.data());
-    envp.push_back(nullptr);
-    std::fflush(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        print_line("Bad command or file name");
-        return;
-    }
-    // Keep the window alive while the child runs.
-    for (;;) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) break;
-        try {
-            script_point();
-            detail::service();
-        } catch (const ProgramEnd&) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, &status, 0);
-            throw;
-        }
-        if (machine().backend)
-            machine().backend->idle(10);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+        run.environment.push_back(std::string("QP6_SCRIPT=") + s);
+    if (!machine().backend->run_program(run)) print_line("Bad command or file name");
 }
 
 }  // namespace pc

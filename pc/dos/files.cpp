@@ -11,11 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "pc/core.h"
 #include "pc/dos/dosname.h"
+#include "pc/dos/host_io.h"
 #include "pc/dos/replace_file.h"
 
 namespace pc {
@@ -30,7 +29,7 @@ struct OpenFile {
     OpenMode mode = OpenMode::input;
     std::string content;  // input: the whole file up to a Ctrl-Z
     size_t pos = 0;
-    std::FILE* out = nullptr;
+    int out = -1;      // output: the host file's descriptor
     std::string name;  // as the program named it, for the error handler
 };
 
@@ -69,6 +68,12 @@ int error_of_errno(int e, bool creating) {
         case ENAMETOOLONG:
             return err_bad_file_name;
         case EIO:
+        // A pipe or socket that no one reads, a reader gone, a wait for one
+        // given up at a signal: a device that cannot be written.
+        case ENXIO:
+        case EPIPE:
+        case EINTR:
+        case EAGAIN:
             return err_device_io;
         case ENOMEM:
             return err_out_of_memory;
@@ -114,33 +119,43 @@ int open_at(int n, const std::string& name, OpenMode mode, const std::string& ba
     OpenFile f;
     f.mode = mode;
     if (mode == OpenMode::input) {
-        std::error_code ec;
         // Only plain files are read: a directory, a pipe or a device would
         // never end or mean nothing as text.
-        if (!fs::is_regular_file(path, ec)) return err_path_file_access;
-        if (fs::file_size(path, ec) > max_file_bytes) return err_out_of_memory;
-        std::FILE* in = std::fopen(path.c_str(), "rb");
-        if (!in) return error_of_errno(errno, false);
-        char buf[8192];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0 && f.content.size() <= max_file_bytes)
-            f.content.append(buf, got);
-        const bool failed = std::ferror(in);
-        std::fclose(in);
-        if (failed) return err_device_io;
+        int error = 0;
+        switch (hostfile::read_bounded(path, max_file_bytes, hostfile::Streams::refused, f.content,
+                                       error)) {
+            case hostfile::ReadResult::ok:
+                break;
+            case hostfile::ReadResult::not_a_file:
+                return err_path_file_access;
+            case hostfile::ReadResult::too_large:
+                return err_out_of_memory;
+            case hostfile::ReadResult::cannot_open:
+                return error_of_errno(error, false);
+            case hostfile::ReadResult::read_failed:
+                return err_device_io;
+        }
         // Ctrl-Z marks the end of a DOS text file.
         const size_t eof_mark = f.content.find('\x1a');
         if (eof_mark != std::string::npos) f.content.resize(eof_mark);
     } else {
         std::error_code ec;
         if (fs::is_directory(path, ec)) return err_path_file_access;
-        // A file without its owner's write bit is read-only, as DOS's
-        // attribute: no one writes it, root included.
+        // Emptied only once it is known to be a file this may write (a
+        // read-only one is refused to everyone, root included).
+        f.out =
+            hostfile::open_for_writing(path, O_CREAT | (mode == OpenMode::append ? O_APPEND : 0));
+        if (f.out < 0) return error_of_errno(errno, true);
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
-            return err_permission_denied;
-        f.out = std::fopen(path.c_str(), mode == OpenMode::append ? "ab" : "wb");
-        if (!f.out) return error_of_errno(errno, true);
+        int e = ::fstat(f.out, &st) != 0 ? error_of_errno(errno, true) : 0;
+        if (e == 0 && S_ISREG(st.st_mode) && hostfile::read_only(st.st_mode))
+            e = err_permission_denied;
+        if (e == 0 && mode == OpenMode::output && S_ISREG(st.st_mode) && ::ftruncate(f.out, 0) != 0)
+            e = error_of_errno(errno, true);
+        if (e) {
+            ::close(f.out);
+            return e;
+        }
     }
     f.open = true;
     f.name = name;
@@ -166,14 +181,14 @@ namespace core {
 
 void close_all_files() {
     for (auto& f : table().files) {
-        if (f.out) std::fclose(f.out);
+        if (f.out >= 0) ::close(f.out);
         f = OpenFile{};
     }
 }
 
 bool output_files_open() {
     for (const auto& f : table().files)
-        if (f.open && f.out) return true;
+        if (f.open && f.out >= 0) return true;
     return false;
 }
 
@@ -210,7 +225,7 @@ void close(int file_number) {
     if (!valid_number(file_number)) return;
     OpenFile& f = table().files[static_cast<size_t>(file_number)];
     bool failed = false;
-    if (f.out) failed = std::fclose(f.out) != 0;
+    if (f.out >= 0) failed = ::close(f.out) != 0;
     const std::string name = std::move(f.name);
     f = OpenFile{};
     if (failed) raise_error(err_disk_full, name);
@@ -332,16 +347,34 @@ bool write_file(int file_number, const std::string& text, bool newline) {
         return false;
     }
     OpenFile& f = table().files[static_cast<size_t>(file_number)];
-    if (!f.out) {
+    if (f.out < 0) {
         raise_error(err_bad_file_mode);
         return false;
     }
-    std::fwrite(text.data(), 1, text.size(), f.out);
-    if (newline) std::fwrite("\r\n", 1, 2, f.out);
-    if (std::fflush(f.out) != 0 || std::ferror(f.out)) {
-        const int e = errno;
-        std::clearerr(f.out);
-        raise_error(e == ENOSPC ? err_disk_full : err_device_io, f.name);
+    if (const int e = hostfile::write_all(f.out, newline ? text + "\r\n" : text)) {
+        raise_error(e == ENOSPC || e == EDQUOT ? err_disk_full : err_device_io, f.name);
+        return false;
+    }
+    return true;
+}
+
+bool kill_file(const std::string& name) {
+    detail::service();
+    std::string path;
+    int e = dosname::resolve(name, ".", dosname::Want::existing_file, path);
+    struct stat st {};
+    if (e == 0) {
+        if (::stat(path.c_str(), &st) != 0)
+            e = error_of_errno(errno, false);
+        else if (!S_ISREG(st.st_mode))
+            e = err_path_file_access;
+        else if (!(st.st_mode & S_IWUSR))
+            e = err_permission_denied;  // read-only, as DOS's attribute
+        else if (std::remove(path.c_str()) != 0)
+            e = error_of_errno(errno, true);
+    }
+    if (e) {
+        raise_error(e, name);
         return false;
     }
     return true;

@@ -1,12 +1,16 @@
 // The input script of QP6_SCRIPT: parsed whole at start-up (a bad line stops
 // the run before the program starts), then played line by line as virtual
 // time passes or the program reads the keyboard.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "pc/core.h"
+#include "pc/machine/due.h"
+#include "pc/dos/host_io.h"
 #include "pc/video/cp437.h"
 
 namespace pc::core {
@@ -205,6 +209,16 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
     return false;
 }
 
+// The script's next line: at the end of a `wait` (to the fraction), or at
+// once while it waits for reads the program makes.
+const DueMoment next_line{[] {
+    const Machine& m = machine();
+    const Script& s = m.script;
+    if (!m.have_script || s.used_up()) return HUGE_VAL;
+    const double now = detail::now_ms();
+    return s.waiting_polls ? now : std::max(now, s.resume_at_ms);
+}, Landing::exact};
+
 void feed_keys() {
     Script& s = machine().script;
     while (!s.pending_keys.empty() && input().keys.size() < key_buffer_size) {
@@ -216,11 +230,18 @@ void feed_keys() {
 }  // namespace
 
 bool load_script(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
+    // A script may come from a pipe (a shell's <(...)); read whole, with a
+    // bound far above any script written by hand or made by a solver.
+    constexpr size_t max_script_bytes = 16u << 20;
+    std::string text;
+    int read_error = 0;
+    const auto read = hostfile::read_bounded(path, max_script_bytes, hostfile::Streams::bounded,
+                                             text, read_error);
+    if (read != hostfile::ReadResult::ok) {
+        error = path + ": " + hostfile::read_problem(read, read_error, max_script_bytes);
         return false;
     }
+    std::istringstream in(text);
     Script& s = machine().script;
     s = Script{};
     std::string raw;

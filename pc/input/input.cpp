@@ -105,10 +105,6 @@ bool parse_typed_number(const std::string& text, double& out) {
     return true;
 }
 
-// A read that waits sleeps longer between looks than a poll does: a key
-// wakes it at once anyway, and the window stays nearly idle.
-constexpr double blocking_wait_ms = 10;
-
 struct RandomState {
     std::uint32_t seed = 0x50000;  // BASIC's state before any RANDOMIZE
 };
@@ -135,8 +131,7 @@ std::string inkey() {
     script_point();
     std::string key;
     take_key(key);
-    advance_for_poll();
-    if (key.empty() && !machine().options.headless) idle_wait();
+    read_made(key.empty() ? detail::Read::nothing : detail::Read::found);
     return key;
 }
 
@@ -162,7 +157,7 @@ std::string wait_key() {
             break;
         }
         if (wait_given_up_for_close()) break;
-        idle_wait(blocking_wait_ms, true);
+        read_made(detail::Read::waiting);
         detail::service();
     }
     return key;
@@ -222,7 +217,7 @@ MouseRegisters mouse(int function) {
         return in.last;
     }
     if (!mouse_enabled()) {
-        if (function == 3) advance_for_poll();
+        if (function == 3) read_made(detail::Read::found);
         return MouseRegisters{};
     }
     switch (function) {
@@ -251,10 +246,9 @@ MouseRegisters mouse(int function) {
         r.y = std::min(in.pointer_y, 199);
     }
     in.last = r;
-    advance_for_poll();
-    // A program that waits for a button to come up polls here too: the idle
-    // wait ends at the next host event, so holding a button costs no core.
-    if (!machine().options.headless) idle_wait();
+    // A program that waits for a button to come up polls here too: the rest
+    // ends at the next host event, so holding a button costs no core.
+    read_made(detail::Read::nothing);
     return r;
 }
 

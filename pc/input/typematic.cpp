@@ -10,7 +10,10 @@
 // pressed one by one (tapping ahead) are never dropped.
 #include <algorithm>
 
+#include <cmath>
+
 #include "pc/core.h"
+#include "pc/machine/due.h"
 
 namespace pc {
 
@@ -33,11 +36,14 @@ void Typematic::release_all() {
     held_ = false;
 }
 
-bool Typematic::repeat_due(double now_ms, double delay_ms, double rate) {
-    if (!held_ || rate <= 0) return false;
+double Typematic::next_repeat_ms(double delay_ms, double rate) const {
+    if (!held_ || rate <= 0) return HUGE_VAL;
     // Counted from the press, so late calls never make the rate drift.
-    const double due = pressed_ms_ + delay_ms + repeats_ * (1000.0 / rate);
-    if (now_ms < due) return false;
+    return pressed_ms_ + delay_ms + repeats_ * (1000.0 / rate);
+}
+
+bool Typematic::repeat_due(double now_ms, double delay_ms, double rate) {
+    if (now_ms < next_repeat_ms(delay_ms, rate)) return false;
     ++repeats_;
     return true;
 }
@@ -56,6 +62,12 @@ void drop_waiting_repeats(const std::string& key) {
                               [&](const BufferedKey& k) { return k.repeat && k.key == key; }),
                keys.end());
 }
+
+// A program waiting for a key wakes for each repeat of a held one.
+const DueMoment next_repeat{[] {
+    const Options& o = machine().options;
+    return input().typematic.next_repeat_ms(o.repeat_delay_ms, o.repeat_rate);
+}};
 
 }  // namespace
 

@@ -68,8 +68,8 @@ std::string screen_text() {
 
 void hold_last_screen() {
     Machine& m = machine();
-    if (m.options.headless || !m.backend || !m.options.hold_last_screen || m.closed_by_user ||
-        m.quit_requested || m.close_pending || screen_blank())
+    if (!m.options.hold_last_screen || m.closed_by_user || m.quit_requested || m.close_pending ||
+        screen_blank())
         return;
     if (!m.backend->hold_last_screen(detail::last_screen_hint)) return;
     detail::trace("hold");
@@ -89,7 +89,7 @@ void hold_last_screen() {
             released = true;
         else if (released)
             break;
-        m.backend->idle(50);
+        m.backend->wait_until(detail::now_ms() + 50);
     }
     detail::trace("hold end");
 }

@@ -1,25 +1,20 @@
 // The emulated PC's heart: start-up (options, backend, script, trace), the
-// clock, the service beat every call runs, the error handler, and the end of
-// a program (final snapshot, exit trace).
+// clock (the backend's), the service beat every call runs, the error
+// handler, and the end of a program (the backend's end, the exit trace).
 #include <signal.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <new>
-#include <thread>
 
+#include "pc/backends/backend.h"
 #include "pc/core.h"
+#include "pc/machine/due.h"
 #include "pc/machine/options.h"
 #include "pc/machine/usage.h"
-#ifdef __EMSCRIPTEN__
-#include "pc/backends/browser/browser.h"
-#endif
 
 namespace pc {
 
@@ -45,66 +40,32 @@ bool take_host_signal() {
     return true;
 }
 
-static double steady_ms() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
 void script_point() {
     Machine& m = machine();
     if (m.have_script && m.running) run_due_script_lines();
 }
 
-void advance_for_poll() {
-    Machine& m = machine();
-    if (m.options.headless) headless_poll();
+void read_made(detail::Read what) {
+    machine().backend->read(what);
 }
 
-// Longest sleep of a waiting program: a bound for what no part announces
-// (a host signal, for one), a few wakes a second.
-constexpr double longest_idle_sleep_ms = 250;
+namespace {
 
-double next_due_ms() {
+// One tick is 65536 / 1193180 s, the PIT's rate of 18.2 Hz.
+constexpr double tick_s = 65536.0 / 1193180.0;
+
+// TIMER changes only at a tick: a program watching it (within the last
+// second) sees nothing new before the next one.
+const DueMoment next_clock_tick{[] {
     const Machine& m = machine();
     const double now = detail::now_ms();
-    double due = detail::speaker_next_due_ms();
-    const Script& s = m.script;
-    if (m.have_script && m.running && !s.used_up()) {
-        // `polls` lines and typed keys move on with the program's reads
-        if (s.waiting_polls || !s.pending_keys.empty()) return now;
-        due = std::min(due, std::max(now, s.resume_at_ms));
-    }
-    // TIMER changes only at a tick: a program watching it (within the last
-    // second) sees nothing new before the next one.
-    if (now - m.clock_read_ms < 1000) {
-        constexpr double tick_ms = 65536.0 / 1193180.0 * 1000.0;
-        const double since_midnight = m.start_seconds * 1000.0 + now;
-        due = std::min(due, (std::floor(since_midnight / tick_ms) + 1) * tick_ms -
-                                m.start_seconds * 1000.0);
-    }
-    return due;
-}
+    if (now - m.clock_read_ms >= 1000) return HUGE_VAL;
+    const double tick_ms = tick_s * 1000.0;
+    const double origin_ms = m.backend->start_seconds() * 1000.0;
+    return (std::floor((origin_ms + now) / tick_ms) + 1) * tick_ms - origin_ms;
+}};
 
-void idle_wait(double window_ms, bool blocking) {
-    Machine& m = machine();
-    if (m.options.headless) {
-        headless_poll();
-    } else if (m.backend) {
-        // A program that polls in a tight loop (or waits for a key) sleeps
-        // until a host event or the next moment something is due: a note, a
-        // script line, a clock tick, the backend's own blink and frames. A
-        // poll or two between other work only yields window_ms.
-        const double start = detail::now_ms();
-        m.idle_run = start - m.idle_end_ms < 2.0 ? std::min(m.idle_run + 1, 1000) : 0;
-        double sleep = window_ms;
-        if (blocking || m.idle_run > 50)
-            sleep = std::max(window_ms, std::min(next_due_ms() - start, longest_idle_sleep_ms));
-        m.backend->idle(sleep);
-        m.idle_end_ms = detail::now_ms();
-    } else {
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(window_ms));
-    }
-}
+}  // namespace
 
 static void open_trace(Machine& m) {
     if (m.options.trace_path.empty()) return;
@@ -139,25 +100,9 @@ static std::string find_data_dir(const std::string& exe_dir) {
 #endif
 }
 
-static double parse_clock(const std::string& text) {
-    int h = 12, mi = 0, s = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d%n", &h, &mi, &s, &used) != 3 ||
-        used != static_cast<int>(text.size()) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
-        s > 59)
-        return -1;
-    return h * 3600.0 + mi * 60.0 + s;
-}
-
-static double local_seconds_since_midnight() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
 static void finish(Machine& m, int status) {
     m.close_guard = nullptr;  // it may refer to the program's state, gone now
-    if (m.options.headless && !m.printing_help) write_snapshot("final");
+    if (!m.printing_help) m.backend->program_ended();
     close_all_files();
     detail::speaker_output(0);
     hold_last_screen();
@@ -168,7 +113,7 @@ static void finish(Machine& m, int status) {
         m.trace_file = nullptr;
     }
     detail::speaker_output(0);
-    m.backend.reset();
+    m.backend = detail::make_headless_backend();  // the PC outside a run
 }
 
 }  // namespace core
@@ -238,11 +183,7 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
     std::string problem;
     bool help = false;
     if (!options::gather(argc, argv, m.options, rest, problem, &help)) {
-        std::fprintf(stderr, "%s: %s\n", program_name.c_str(), problem.c_str());
-        // Started from the desktop menu there is no terminal to read stderr.
-        const char* display = std::getenv("QP6_DISPLAY");
-        if (!isatty(2) && !(display && std::string(display) == "headless"))
-            detail::show_message_box(program_name, problem);
+        detail::report_start_problem(program_name, problem);
         return 2;
     }
     m.command_tail.clear();
@@ -259,15 +200,6 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
     if (own_help && !m.options.headless) m.options.headless = m.printing_help = true;
     m.exe_dir = executable_dir(argc > 0 ? argv[0] : nullptr);
     m.data_dir = find_data_dir(m.exe_dir);
-    m.start_seconds =
-        m.options.headless ? parse_clock(m.options.clock) : local_seconds_since_midnight();
-    if (m.start_seconds < 0) {
-        std::fprintf(stderr, "%s: QP6_CLOCK must be HH:MM:SS, not \"%s\"\n", program_name.c_str(),
-                     m.options.clock.c_str());
-        return 2;
-    }
-    m.virtual_ms = 0;
-    m.real_start = steady_ms();
     if (!m.options.script_path.empty()) {
         std::string error;
         if (!load_script(m.options.script_path, error)) {
@@ -276,22 +208,12 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
         }
         m.have_script = true;
     }
-    if (!m.options.headless) {
-#ifdef __EMSCRIPTEN__
-        // The WebAssembly build's one display is the page.
-        m.backend = detail::make_browser_backend(program_name, m.options.volume);
-#else
-        m.backend = detail::make_sdl_backend(program_name, m.options.scale, m.options.fullscreen,
-                                             m.options.volume);
-#endif
-        if (!m.backend) {
-            std::fprintf(
-                stderr,
-                "%s: no window could be opened (set QP6_DISPLAY=headless to run without one)\n",
-                program_name.c_str());
-            return 1;
-        }
+    detail::BackendChoice chosen = detail::make_backend(program_name, m.options);
+    if (!chosen.backend) {
+        std::fprintf(stderr, "%s: %s\n", program_name.c_str(), chosen.problem.c_str());
+        return chosen.status;
     }
+    m.backend = std::move(chosen.backend);
     open_trace(m);
     host_signal = 0;
     // A signal the program was started to ignore (nohup) stays ignored.
@@ -339,12 +261,11 @@ double timer() {
     detail::service();
     Machine& m = machine();
     m.clock_read_ms = detail::now_ms();
-    // One tick is 65536 / 1193180 s, the PIT's rate of 18.2 Hz.
-    constexpr double tick = 65536.0 / 1193180.0;
     // Reading the clock takes no virtual time: only step delays, tones,
     // `wait` lines and keyboard and mouse reads move it.
-    const double seconds = std::fmod(m.start_seconds + detail::now_ms() / 1000.0, 86400.0);
-    return std::floor(seconds / tick) * tick;
+    const double seconds =
+        std::fmod(m.backend->start_seconds() + detail::now_ms() / 1000.0, 86400.0);
+    return std::floor(seconds / tick_s) * tick_s;
 }
 
 std::int32_t clock_reads_per_tick() {
@@ -365,13 +286,8 @@ double step_delay_ms() {
 
 namespace detail {
 
-bool headless() {
-    return machine().options.headless;
-}
-
 double now_ms() {
-    const Machine& m = machine();
-    return m.options.headless ? m.virtual_ms : steady_ms() - m.real_start;
+    return machine().backend->now_ms();
 }
 
 void trace(const std::string& event_and_args) {
@@ -393,7 +309,7 @@ void service() {
     struct Leave {
         ~Leave() { machine().in_service = false; }
     } leave;
-    if (m.backend) m.backend->pump();
+    m.backend->pump();
     if (take_host_signal()) detail::host_quit();
     update_typematic();
     if (m.quit_requested && !output_files_open()) {
@@ -407,35 +323,16 @@ void service() {
 
 void wait_until(double t_ms) {
     Machine& m = machine();
-    if (m.options.headless) {
-        headless_wait_until(t_ms);
-        return;
-    }
     for (;;) {
         script_point();
         service();
-        const double now = now_ms();
-        const double left = t_ms - now;
-        if (left <= 0) break;
-        // Sleep in the backend (which wakes for host events and its own
-        // frames) until a note or script line inside the wait is due, or
-        // until shortly before the end (the backend's sleep is in whole ms,
-        // rounded up); the last stretch in one precise sleep.
-        if (left > 2.5) {
-            const double until = std::min(left - 1.5, std::max(1.0, core::next_due_ms() - now));
-            if (m.backend)
-                m.backend->idle(until);
-            else
-                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(until));
-        } else {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
-        }
+        if (now_ms() >= t_ms) break;
+        m.backend->wait_until(t_ms);
     }
 }
 
 void speaker_output(double hz) {
-    Machine& m = machine();
-    if (m.backend) m.backend->speaker_frequency(hz);
+    machine().backend->speaker_frequency(hz);
 }
 
 }  // namespace detail

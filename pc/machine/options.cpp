@@ -1,16 +1,22 @@
 // The platform options and where they come from (see options.h).
 #include "pc/machine/options.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "pc/dos/host_io.h"
 #include "pc/machine/settings.h"
 
 namespace pc::options {
 
 namespace {
+
+// A settings file is a page of text: anything much larger is no settings
+// file (a link to a device, a file put there by mistake).
+constexpr size_t max_settings_bytes = 1u << 20;
 
 std::string trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t\r");
@@ -66,8 +72,11 @@ std::string default_settings_text() {
 bool read_settings_file(const std::string& path, core::Options& out, bool create,
                         std::string& problem) {
     if (path.empty()) return true;
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    int error = 0;
+    const auto read =
+        hostfile::read_bounded(path, max_settings_bytes, hostfile::Streams::refused, text, error);
+    if (read == hostfile::ReadResult::cannot_open && error == ENOENT) {
         if (create) {
             std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -75,6 +84,11 @@ bool read_settings_file(const std::string& path, core::Options& out, bool create
         }
         return true;
     }
+    if (read != hostfile::ReadResult::ok) {
+        problem = path + ": " + hostfile::read_problem(read, error, max_settings_bytes);
+        return false;
+    }
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

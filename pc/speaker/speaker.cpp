@@ -4,6 +4,7 @@
 // handler from running inside an operation or inside itself.
 #include "pc/speaker/audio_timing.h"
 #include "pc/internal.h"
+#include "pc/machine/due.h"
 #include "pc/speaker/music.h"
 #include "pc/pc.h"
 #include "pc/speaker/speaker_model.h"
@@ -62,6 +63,16 @@ void play_tone(double hz, double ms, const std::string& trace_line) {
     m.model.start_tone(hz, ms, now, trace_line);
     wait_for(now + ms);
 }
+
+// The next moment the speaker has something to do (a note starts or ends, a
+// tone ends, a raised music event waits to run); +inf when it is idle.
+const core::DueMoment next_speaker_change{[] {
+    const SpeakerMachine& m = machine();
+    const speaker::MusicEvent& e = m.model.event();
+    // a raised event runs at the next operation: nothing to sleep for
+    if (e.pending && e.state == EventState::enabled && e.handler) return detail::now_ms();
+    return m.model.next_due();
+}};
 
 }  // namespace
 
@@ -129,14 +140,6 @@ void speaker_reset() {
 
 void speaker_update() {
     machine().model.update(now_ms());
-}
-
-double speaker_next_due_ms() {
-    const SpeakerMachine& m = machine();
-    const speaker::MusicEvent& e = m.model.event();
-    // a raised event runs at the next operation: nothing to sleep for
-    if (e.pending && e.state == EventState::enabled && e.handler) return now_ms();
-    return m.model.next_due();
 }
 
 void speaker_dispatch_event() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -373,6 +374,74 @@ TEST_F(Qp6Tool, SpritesPackToLinesAndSheetNumbersThem) {
             for (int x = (n - 1) % 9 * cell_w; x < ((n - 1) % 9 + 1) * cell_w; ++x)
                 white += at(x, y) == 15;
         EXPECT_GT(white, 10) << "number of picture " << n;
+    }
+}
+
+TEST_F(Qp6Tool, IconDrawsTheFigureAtEachSizeWithAMargin) {
+    std::string text = "palette . 0\npalette R 40\n";
+    for (int n = 1; n <= 36; ++n) text += sprite_block(n, n == 25 ? 'R' : '.');
+    write("art.txt", text);
+    ASSERT_EQ(pack_sprites({"art.txt", "sprites.qp6"}), 0);
+    struct Case {
+        Arguments extra;
+        int size, figure_height;
+    };
+    for (const Case& c : {Case{{}, 64, 60}, Case{{"--size", "192"}, 192, 180},
+                          Case{{"--size", "512"}, 512, 480}}) {
+        Arguments args{"sprites.qp6", "icon.png"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(icon(args), 0) << c.size;
+        IndexedImage png = read_indexed_png("icon.png");
+        ASSERT_EQ(png.width, c.size);
+        ASSERT_EQ(png.height, c.size);
+        int rows = 0;
+        for (int y = 0; y < c.size; ++y)
+            rows += png.pixels[static_cast<size_t>(y * c.size + c.size / 2)] == 40;
+        EXPECT_EQ(rows, c.figure_height) << c.size;
+        EXPECT_EQ(png.pixels[0], 0) << c.size;
+    }
+    EXPECT_EQ(tool_error(icon, {"sprites.qp6", "icon.png", "--size", "big"}),
+              "qp6: icon: --size takes 20 to 1024 pixels, not big");
+}
+
+// Every input of every command is read with a bound: a link to /dev/zero
+// gives one line naming it, never a run that eats the machine's memory.
+TEST_F(Qp6Tool, EveryInputIsBounded) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"zero", "zero.LEV", "levels.qp6", "MAP.QP6"})
+        fs::create_symlink("/dev/zero", name);
+    const char* commands[] = {
+        "pack-levels zero out",   "unpack-levels zero out", "pack-map zero out",
+        "unpack-map zero out",    "pack-sprites zero out",  "sheet zero out.png",
+        "icon zero out.png",      "pic2png zero out.png",   "png2pic zero out.PIC",
+        "pack-pic zero pic1 o.PIC", "solve zero.LEV",           "level-sheet zero out.png",
+        "solve-game --script out",
+    };
+    // Where a fault would read on without end, the run is stopped before it
+    // could take the machine's memory (not under the sanitizers, which need
+    // the address space).
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit = "";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    const std::string limit = "";
+#else
+    const std::string limit = "ulimit -v 2000000; ";
+#endif
+#else
+    const std::string limit = "ulimit -v 2000000; ";
+#endif
+    for (const char* command : commands) {
+        const std::string run = limit + QP6_TEST_TOOL + " " + command + " 2>err.txt";
+        const int status = std::system(run.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;
+        const std::string err = read("err.txt");
+        const std::string subcommand = std::string(command).substr(0, std::string(command).find(' '));
+        const std::string file = subcommand == "solve-game" ? "MAP.QP6"
+                                 : subcommand == "solve"    ? "zero.LEV"
+                                                            : "zero";
+        EXPECT_EQ(err, "qp6 " + subcommand + ": " + file + ": larger than 64 MiB; not read\n")
+            << command;
     }
 }
 

@@ -186,3 +186,44 @@ TEST_F(LevelSheet, DrawsAUserLevelWithItsPictures) {
 
 }  // namespace
 }  // namespace qp6content
+
+namespace qp6content {
+namespace {
+
+// A level's pictures are its own directory's, matched without case; a name
+// that leads elsewhere is a missing picture, drawn as the game draws one:
+// the picture read last, or black before any.
+TEST_F(LevelSheet, PicturesOutsideTheLevelsDirectoryAreMissing) {
+    std::filesystem::create_directory("sub");
+    auto picture = [](int colour) {
+        pc::Image pic;
+        pic.width = 16;
+        pic.height = 20;
+        pic.pixels.assign(320, static_cast<std::uint8_t>(colour));
+        return "\"" + common::encode_picture_line(pic) + "\"\r\n";
+    };
+    write("OUTSIDE.PIC", picture(40));
+    write("sub/ART.PIC", picture(7));
+    const std::string absolute = (std::filesystem::current_path() / "OUTSIDE.PIC").string();
+    struct Slot {
+        std::string name;
+        int colour;
+    };
+    const Slot slots[] = {
+        {"../OUTSIDE.PIC", 0}, {"C:\\OUTSIDE.PIC", 0}, {absolute, 0},
+        {"art.pic", 7},        {"..\\OUTSIDE.PIC", 7}, {"NOWHERE.PIC", 7},
+    };
+    std::string level = "#m";
+    for (int k = 0; k < 6; ++k) level += static_cast<char>(200 + k);
+    level += std::string(11, ' ') + "e\r\n";
+    for (int y = 2; y <= 9; ++y) level += std::string(20, '#') + "\r\n";
+    for (const auto& s : slots) level += s.name + "\r\n";
+    write("sub/MINE.LEV", level);
+    ASSERT_EQ(qp6solve::level_sheet({"sprites.qp6", "one.png", "sub/MINE.LEV"}), 0);
+    const qp6tool::IndexedImage png = qp6tool::read_indexed_png("one.png");
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(at(png, 0, (k + 2) * 16 + 8, 10), slots[k].colour) << slots[k].name;
+}
+
+}  // namespace
+}  // namespace qp6content

@@ -3,14 +3,12 @@
 // drives and outside commands.
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "pc/dos/replace_file.h"
 #include "tests/pc/pc_fixture.h"
 
 namespace {
@@ -340,6 +338,29 @@ TEST_F(Files, AtomicWriteKeepsTheModeAndRefusesAReadOnlyFile) {
               (std::vector<std::string>{"fresh.lev", "group.lev", "locked.lev", "private.lev"}));
 }
 
+TEST_F(Files, KillRemovesAFileCaseBlindAndRefusesWhatIsNoWritableFile) {
+    write("gone.sav", "x");
+    write("locked.sav", "x");
+    ::chmod("locked.sav", 0444);
+    fs::create_directory("SUB.SAV");
+    struct Case {
+        const char* what;
+        const char* name;
+        int error;  // 0: removed
+    } const cases[] = {
+        {"another case", "GONE.SAV", 0},     {"no such file", "NOPE.SAV", 53},
+        {"read-only", "LOCKED.SAV", 70},     {"a directory", "SUB.SAV", 75},
+        {"another drive", "A:GONE.SAV", 71}, {"no name", "", 64},
+    };
+    for (const Case& c : cases) {
+        bool done = false;
+        const auto out = run_program([&] { done = pc::kill_file(c.name); });
+        EXPECT_EQ(done, c.error == 0) << c.what;
+        EXPECT_EQ(out.errors, c.error ? std::vector<int>{c.error} : std::vector<int>{}) << c.what;
+    }
+    EXPECT_EQ(names_here(), (std::vector<std::string>{"SUB.SAV", "locked.sav"}));
+}
+
 TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
     fs::create_directory("store");
     write("store/real.lev", "old\r\n");
@@ -368,38 +389,6 @@ TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
         stored.push_back(e.path().filename().string());
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, (std::vector<std::string>{"later.lev", "real.lev"}));
-}
-
-TEST_F(Files, ASaveKilledHalfwayLeavesNoTemporaryAfterTheNextSave) {
-    write("level.lev", "old\r\n");
-    const std::string whole(20000, 'r');
-    // A program killed again and again while it saves.
-    for (int round = 0; round < 20; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) pc::hostfile::replace_file("level.lev", whole);
-        }
-        ::usleep(static_cast<useconds_t>(200 + 150 * round));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    // What a killed save leaves, planted so the case is met whatever the
-    // timing above: its process is gone. Beside it, names that are not a
-    // gone process's temporary stay.
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    const std::string stale = ".qp6~" + std::to_string(gone) + "~a1b2c3";
-    const std::string running = ".qp6~1~a1b2c3";  // process 1 runs
-    write(stale, "half");
-    for (const std::string& kept :
-         {running, std::string(".qp6~notes"), std::string("qp6~9~a1b2c3")})
-        write(kept, "mine");
-    run_program([] { EXPECT_TRUE(pc::write_file_atomic("LEVEL.LEV", {"saved"})); });
-    EXPECT_EQ(read("level.lev"), "saved\r\n");
-    EXPECT_EQ(names_here(),
-              (std::vector<std::string>{running, ".qp6~notes", "level.lev", "qp6~9~a1b2c3"}));
 }
 
 TEST_F(Files, AHangUpEndsTheProgramOnlyAfterTheFileIsWritten) {

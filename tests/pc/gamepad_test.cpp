@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "pc/backends/window/sdl_gamepad.h"
+#include "pc/core.h"
+#include "pc/backends/window/window.h"
 #include "tests/pc/pc_fixture.h"
 
 namespace {
@@ -171,10 +173,10 @@ TEST(Gamepad, APadPluggedInTypesIntoTheBuffer) {
         SDL_GameControllerButton button;
         std::string key;
     };
-    for (const Press& p : {Press{SDL_CONTROLLER_BUTTON_A, " "}, Press{SDL_CONTROLLER_BUTTON_B, "\r"},
-                           Press{SDL_CONTROLLER_BUTTON_START, "\x1b"},
-                           Press{SDL_CONTROLLER_BUTTON_BACK, "R"},
-                           Press{SDL_CONTROLLER_BUTTON_DPAD_LEFT, left}}) {
+    for (const Press& p :
+         {Press{SDL_CONTROLLER_BUTTON_A, " "}, Press{SDL_CONTROLLER_BUTTON_B, "\r"},
+          Press{SDL_CONTROLLER_BUTTON_START, "\x1b"}, Press{SDL_CONTROLLER_BUTTON_BACK, "R"},
+          Press{SDL_CONTROLLER_BUTTON_DPAD_LEFT, left}}) {
         SDL_JoystickSetVirtualButton(joystick, p.button, 1);
         settle();
         SDL_JoystickSetVirtualButton(joystick, p.button, 0);
@@ -183,9 +185,17 @@ TEST(Gamepad, APadPluggedInTypesIntoTheBuffer) {
         EXPECT_EQ(k, p.key) << SDL_GameControllerGetStringForButton(p.button);
     }
     EXPECT_EQ(pc::inkey(), "");
+    // Unplugged while its d-pad is held: the key it held is let go (it would
+    // repeat for ever), and nothing more is typed.
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    settle();
+    EXPECT_EQ(pc::inkey(), left);
+    EXPECT_TRUE(pc::core::input().typematic.held()) << "the d-pad holds left";
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);
     settle();
+    EXPECT_FALSE(pc::core::input().typematic.held()) << "unplugging let go of left";
+    EXPECT_EQ(pc::inkey(), "");
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 // of a program that ended by itself stays, with the window's own hint below
 // it, until a key or a click (a script's count as the user's); a close or
 // the setting skips it; without any display no window is opened at all.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,12 +14,14 @@
 
 #include "pc/backends/window/sdl_frame.h"
 #include "pc/backends/window/sdl_hold.h"
+#include "pc/backends/window/window.h"
 #include "tests/support/harness_run.h"
 
 namespace {
 
 // The demo program ends by itself after a name, a key and a step delay.
-qp6test::HarnessRun in_window(const std::string& script, std::map<std::string, std::string> env = {}) {
+qp6test::HarnessRun in_window(const std::string& script,
+                              std::map<std::string, std::string> env = {}) {
     qp6test::HarnessRun run;
     run.program = QP6_DEMO_PROGRAM;
     run.script = script;
@@ -55,9 +56,13 @@ TEST(WindowEnd, TheLastScreenStaysUntilAKeyOrAClick) {
         {"a key of the script ends the hold", program_ends + "wait 600\nkey Space\n", {}, true},
         {"so does a click", program_ends + "wait 600\ndown left\nwait 20\nup left\n", {}, true},
         {"and a close", program_ends + "wait 600\nclose\n", {}, true},
-        {"the setting turns it off", program_ends + "wait 600\nkey Space\n",
-         {{"QP6_HOLD_LAST_SCREEN", "0"}}, false},
-        {"a program ended by a close is not held", "line Bob\nclose\nwait 600\nkey Space\n", {},
+        {"the setting turns it off",
+         program_ends + "wait 600\nkey Space\n",
+         {{"QP6_HOLD_LAST_SCREEN", "0"}},
+         false},
+        {"a program ended by a close is not held",
+         "line Bob\nclose\nwait 600\nkey Space\n",
+         {},
          false},
     };
     for (const Case& c : cases) {
@@ -88,17 +93,24 @@ TEST(WindowEnd, WithoutADisplayNoWindowIsOpened) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> env;
+        const char* problem;  // the reason, on stderr
     };
     const Case cases[] = {
-        {"nothing set", {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}},
+        {"nothing set",
+         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+         "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
         {"SDL's off-screen driver only",
-         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}}},
+         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}},
+         "no display to open a window on (SDL found only its \"offscreen\" driver)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto r = qp6test::run_headless(in_window("line Bob\nkey x\n", c.env));
         EXPECT_NE(r.exit_status, 0);
-        EXPECT_NE(r.stderr_text.find("no "), std::string::npos) << r.stderr_text;
+        EXPECT_NE(r.stderr_text.find(c.problem), std::string::npos) << r.stderr_text;
+        EXPECT_NE(r.stderr_text.find("no window could be opened (set QP6_DISPLAY=headless"),
+                  std::string::npos)
+            << r.stderr_text;
         EXPECT_TRUE(r.trace.empty() || traced_at(r, "hold") < 0);
     }
 }
@@ -135,7 +147,8 @@ TEST(WindowEnd, TheHintIsDrawnBelowTheScreenNotIntoIt) {
     screen.height = 200;
     screen.rgb.assign(320 * 200, 0x0000AA);
     for (const auto& [w, h] : {std::pair{960, 720}, std::pair{1280, 720}, std::pair{400, 300}}) {
-        const pc::detail::Frame view = pc::sdl::held_view(screen, pc::detail::last_screen_hint, w, h);
+        const pc::detail::Frame view =
+            pc::sdl::held_view(screen, pc::detail::last_screen_hint, w, h);
         ASSERT_EQ(view.width, w);
         ASSERT_EQ(view.height, h);
         const int strip = pc::sdl::hint_strip_height(h);

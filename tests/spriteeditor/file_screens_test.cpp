@@ -75,7 +75,9 @@ TEST(Files, SaveNamesThatNameNoFileAreBadNamesAndThePictureStaysUnsaved) {
         Script s = new_picture();
         s.key("c").type("7").key("Space").key("s").type(answer).snap("error").key("Enter").snap(
             "after");
+        s.key("Esc");
         auto r = run_pixshop(s, {{"SUB/x", ""}});
+        EXPECT_EQ(r.exit_status, 0) << answer << ": the program went on to its Esc";
         EXPECT_TRUE(screen_has(r, "error", "Unexplainable error - code 64 ")) << answer;
         EXPECT_TRUE(screen_has(r, "error", "Picture not saved. Press a key...")) << answer;
         EXPECT_EQ(row_text(r, "after", 23).rfind("Current picture is not saved", 0), 0u) << answer;
@@ -91,8 +93,9 @@ TEST(Files, AFailedSaveGoesBackToThePictureWhichAGoodNameThenSaves) {
     Script s = new_picture();
     s.key("c").type("7").key("Space").key("Right").key("s").type("LOCKED").snap("error");
     s.key("Enter");
-    s.snap("back").key("s").type("GOOD").snap("saved");
+    s.snap("back").key("s").type("GOOD").snap("saved").key("Esc");
     auto r = run_pixshop(s, {{"LOCKED.pic", old_file}}, {{"LOCKED.pic", 0444}});
+    EXPECT_EQ(r.exit_status, 0) << "the failed save ended nothing; Esc ended the program";
     EXPECT_TRUE(screen_has(r, "error", "Unexplainable error - code 70 "));
     Screen back = screen_of(r, "back");
     EXPECT_EQ(back.preview(1, 1), 7);

@@ -22,15 +22,17 @@ function weight() {
     rows.push({ label, raw, gz });
   };
   const data = fs.readdirSync(path.join(s.site, 'data')).map((f) => 'data/' + f);
-  add('page (index.html, qp6.js, qp6.css)', ['index.html', 'qp6.js', 'qp6.css']);
+  const page = fs.readdirSync(s.site).filter((f) => /\.(html|css|webmanifest)$/.test(f) ||
+    (/\.js$/.test(f) && !['quilpap6.js', 'tileplan.js', 'pixshop.js', 'setup.js', 'fflate.js', 'sw.js'].includes(f)));
+  add('page (' + page.join(', ') + ')', page);
   for (const p of ['quilpap6', 'tileplan', 'pixshop', 'setup']) {
     add(p + '.wasm', [p + '.wasm']);
     add(p + '.js', [p + '.js']);
   }
   add('data', data);
   add('to start the game (page, quilpap6, data)',
-    ['index.html', 'qp6.js', 'qp6.css', 'quilpap6.wasm', 'quilpap6.js', ...data]);
-  add('everything', ['index.html', 'qp6.js', 'qp6.css', ...data,
+    [...page, 'quilpap6.wasm', 'quilpap6.js', ...data]);
+  add('everything', [...page, ...data,
     ...['quilpap6', 'tileplan', 'pixshop', 'setup'].flatMap((p) => [p + '.wasm', p + '.js'])]);
   for (const r of rows)
     console.log(`${r.label.padEnd(44)} ${(r.raw / 1024).toFixed(0).padStart(6)} KiB  gzip ${(r.gz / 1024).toFixed(0).padStart(5)} KiB`);
@@ -53,12 +55,32 @@ function chromiumPids() {
   });
 }
 
+// What the page fetches until the chosen program's first screen (the
+// service worker, which fetches the rest afterwards, not counted).
+async function fetched(browser, url, program) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const files = [];
+  page.on('response', async (r) => {
+    try { files.push([new URL(r.url()).pathname, (await r.body()).length]); } catch (e) { /* none */ }
+  });
+  await page.goto(url + (program ? '?program=' + program : ''));
+  await s.waitFor(page, () => window.qp6 && qp6.frames > 0, null, 20000);
+  await page.waitForTimeout(500);
+  const programs = [...new Set(files.map(([f]) => f).filter((f) => /(quilpap6|tileplan|pixshop|setup)\.wasm$/.test(f)))];
+  const kib = files.reduce((a, [, n]) => a + n, 0) / 1024;
+  console.log(`?program=${program || '(none)'}: ${files.length} files, ${kib.toFixed(0)} KiB ` +
+    `(uncompressed) to its first screen; programs fetched: ${programs.join(' ')}`);
+  await context.close();
+}
+
 async function main() {
   weight();
   const fixtures = s.scratch('measure');
   const server = await s.serve(fixtures);
   const browser = await s.launch();
   try {
+    for (const p of [null, 'tileplan', 'pixshop']) await fetched(browser, server.url, p);
     const { context, page } = await s.openPage(browser, server.url);
     await s.waitForText(page, 'OWL presents', 20000);
     const title = await page.evaluate(() => ({ first: qp6.firstFrameMs, now: performance.now() }));

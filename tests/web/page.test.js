@@ -7,7 +7,11 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { test, before, after } = require('node:test');
+const { test: nodeTest, before, after } = require('node:test');
+
+// A hung test fails on its own (each takes well under a minute). Per test,
+// as Debian's node 18 has no --test-timeout.
+const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
 
 let server, browser, fixtures;
@@ -244,19 +248,29 @@ test('Run Setup runs SETUP in the page, and the game comes back with its new set
   await context.close();
 });
 
-test('PIXSHOP in the page: a held arrow key repeats by the PC\'s own keyboard and stops at its release', async () => {
+test('PIXSHOP in the page: a held arrow key repeats at the PC keyboard\'s own rate and stops at its release', async () => {
   const { context, page } = await s.openPage(browser, server.url + '?program=pixshop');
   const column = async () => Number(/X: *(\d+)/.exec(await page.evaluate(() => qp6.screenText()))[1]);
   await s.waitForText(page, 'hit ENTER for new file');
   await page.locator('#screen').focus();
   await keys(page, ['Enter']);
   await s.waitFor(page, () => /X: *1\b/.test(qp6.screenText()), null);
+  // how long the page saw the key held, from its own events
+  await page.evaluate(() => {
+    window.heldKey = {};
+    document.addEventListener('keydown', () => { window.heldKey.down = performance.now(); }, true);
+    document.addEventListener('keyup', () => { window.heldKey.up = performance.now(); }, true);
+  });
   await page.keyboard.down('ArrowRight');  // one key down, no repeats of the browser's
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(1000);
   await page.keyboard.up('ArrowRight');
   await page.waitForTimeout(300);
+  const heldMs = await page.evaluate(() => window.heldKey.up - window.heldKey.down);
   const held = await column();
-  assert.ok(held >= 4, 'the cursor went on while the key was held: column ' + held);
+  // the press, then a repeat after the delay of 250 ms and 15 a second after it
+  const moves = 1 + 15 * (heldMs - 250) / 1000;
+  assert.ok(Math.abs((held - 1) - moves) <= 0.1 * moves,
+    'the cursor moved ' + (held - 1) + ' columns in ' + Math.round(heldMs) + ' ms, ' + moves.toFixed(1) + ' expected');
   await page.waitForTimeout(700);
   assert.equal(await column(), held, 'and stopped at the release');
   await context.close();

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "pc/backends/window/window.h"
 #include "pc/internal.h"
 #include "pc/pc.h"
 

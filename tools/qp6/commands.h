@@ -21,6 +21,10 @@ int pack_sprites(const Arguments& args);
 int sheet(const Arguments& args);
 int icon(const Arguments& args);
 
+// link_commands.cpp
+int link(const Arguments& args);
+int unlink(const Arguments& args);
+
 // picture_commands.cpp
 int pic2png(const Arguments& args);
 int png2pic(const Arguments& args);

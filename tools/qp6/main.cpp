@@ -9,6 +9,7 @@
 #include "pc/pc.h"
 #include "tools/qp6/commands.h"
 #include "tools/solver/check_command.h"
+#include "tools/solver/episode_command.h"
 #include "tools/solver/level_sheet.h"
 #include "tools/solver/solve_commands.h"
 
@@ -27,14 +28,17 @@ const Subcommand subcommands[] = {
     {"unpack-map", "unpack-map IN PLAIN", qp6tool::unpack_map},
     {"pack-sprites", "pack-sprites SOURCE OUT", qp6tool::pack_sprites},
     {"sheet", "sheet SPRITES OUT.png", qp6tool::sheet},
-    {"icon", "icon SPRITES OUT.png", qp6tool::icon},
+    {"icon", "icon SPRITES OUT.png [--size N]", qp6tool::icon},
     {"pic2png", "pic2png IN.PIC OUT.png", qp6tool::pic2png},
     {"png2pic", "png2pic IN.png OUT.PIC", qp6tool::png2pic},
     {"pack-pic", "pack-pic SOURCE NAME OUT.PIC", qp6tool::pack_pic},
+    {"link", "link LEVEL.LEV [--base URL]", qp6tool::link},
+    {"unlink", "unlink LINK DIR [--replace]", qp6tool::unlink},
     {"solve", "solve LEVEL [--script OUT] | solve all [--names FILE]", qp6solve::solve},
     {"level-sheet", "level-sheet SPRITES OUT.png [LEVEL...]", qp6solve::level_sheet},
-    {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
+    {"solve-game", "solve-game --script OUT [--episode DIR]", qp6solve::solve_game},
     {"check", "check LEVEL.LEV [--limit STATES]", qp6solve::check},
+    {"check-episode", "check-episode DIR [--limit STATES]", qp6solve::check_episode},
 };
 
 void print_usage() {

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,10 +16,11 @@ namespace qp6tool {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// A PNG file's bytes as libpng reads them.
+struct PngSource {
+    std::string bytes;
+    size_t at;
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 struct Rgb8 {
     std::uint8_t r, g, b;
@@ -40,6 +42,13 @@ void png_warned(png_structp, png_const_charp) {}
 void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))
         ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void take_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->bytes.size() - source->at < length) png_error(png, "the file ends too soon");
+    std::memcpy(data, source->bytes.data() + source->at, length);
+    source->at += length;
 }
 
 // Without a function of its own libpng would flush the buffer as a FILE.
@@ -84,12 +93,13 @@ void write_indexed_png(const std::string& path, const IndexedImage& image) {
 }
 
 IndexedImage read_indexed_png(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw ToolError(path, 0, "cannot open the file for reading");
-    unsigned char signature[8] = {};
-    if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+    // Read whole first, with the bound of every input of the tool.
+    PngSource source{read_bytes(path), 0};
+    if (source.bytes.size() < 8 ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(source.bytes.data()), 0, 8) != 0) {
         throw ToolError(path, 0, "not a PNG file");
     }
+    source.at = 8;
     std::string message;
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
@@ -108,7 +118,7 @@ IndexedImage read_indexed_png(const std::string& path) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw ToolError(path, 0, "cannot read the PNG: " + message);
     }
-    png_init_io(png, file.get());
+    png_set_read_fn(png, &source, take_png_bytes);
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);

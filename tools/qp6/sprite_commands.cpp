@@ -1,5 +1,7 @@
 // qp6 pack-sprites / sheet: the art source to sprites.qp6, and a numbered
 // contact sheet of any sprite file.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -80,8 +82,20 @@ int sheet(const Arguments& args) {
 // The desktop icon: the figure facing right, three times its size, on a
 // square of the level background.
 int icon(const Arguments& args) {
-    if (args.size() != 2) throw ToolError("qp6", 0, "usage: qp6 icon SPRITES OUT.png");
-    constexpr int figure = 25, scale = 3, size = 64;
+    // OUT.png is 64 x 64 unless --size N asks for N x N (the page's 192 and
+    // 512); the figure is enlarged by the largest whole factor that leaves a
+    // margin of a sixteenth.
+    const bool sized = args.size() == 4 && args[2] == "--size";
+    if (args.size() != 2 && !sized)
+        throw ToolError("qp6", 0, "usage: qp6 icon SPRITES OUT.png [--size N]");
+    constexpr int figure = 25;
+    int size = 64;
+    if (sized) {
+        size = std::atoi(args[3].c_str());
+        if (size < 20 || size > 1024)
+            throw ToolError("qp6", 0, "icon: --size takes 20 to 1024 pixels, not " + args[3]);
+    }
+    const int scale = std::max(1, (size - size / 16) / common::sprite_height);
     auto lines = read_lines(args[0]);
     if (lines.size() < static_cast<size_t>(figure) ||
         lines[figure - 1].size() < static_cast<size_t>(common::picture_line_length))

@@ -2,9 +2,7 @@
 #include "tools/qp6/tool_files.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include "pc/dos/host_io.h"
 #include "pc/dos/replace_file.h"
 
 namespace qp6tool {
@@ -19,12 +17,15 @@ ToolError::ToolError(const std::string& file, int line, const std::string& messa
     : std::runtime_error(where(file, line) + ": " + message) {}
 
 std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError(path, 0, "cannot open the file for reading");
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) throw ToolError(path, 0, "cannot read the file");
-    return out.str();
+    // Streams too (qp6 pack-map /dev/stdin OUT), up to the bound of every
+    // input of the tool.
+    std::string bytes;
+    int error = 0;
+    const auto read = pc::hostfile::read_bounded(path, max_input_bytes,
+                                                 pc::hostfile::Streams::bounded, bytes, error);
+    if (read != pc::hostfile::ReadResult::ok)
+        throw ToolError(path, 0, pc::hostfile::read_problem(read, error, max_input_bytes));
+    return bytes;
 }
 
 std::vector<std::string> read_lines(const std::string& path) {

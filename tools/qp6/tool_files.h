@@ -12,7 +12,11 @@ struct ToolError : std::runtime_error {
     ToolError(const std::string& file, int line, const std::string& message);
 };
 
-// The whole file as bytes; a file that cannot be read is a ToolError.
+// The largest input the tool reads: as large as the game's data files may be.
+constexpr size_t max_input_bytes = 64u << 20;
+
+// The whole file as bytes (a pipe or device read up to the bound); a file
+// that cannot be read, or one larger than the bound, is an error naming it.
 std::string read_bytes(const std::string& path);
 // Lines ended by CR LF or LF (the ends removed); a last line without an end
 // counts, and a DOS end-of-file mark (26) ends the text.

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/picture.h"
 #include "common/scramble.h"
 #include "game/mechanics/mechanics.h"
+#include "pc/dos/dosname.h"
+#include "pc/pc.h"
 #include "tools/qp6/png_io.h"
 #include "tools/qp6/tool_files.h"
 
@@ -112,10 +115,40 @@ bool ends_with_lev(const std::string& s) {
     return tail == ".LEV";
 }
 
-// The directory part of a path, with its slash, or "".
+// The directory part of a path, or ".".
 std::string directory_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// The picture line of a level's user art `name`, as the game loads it: a
+// file of the level's own directory, matched without case. Any other name
+// (another directory, a drive, a host path) or a file not there is a
+// missing picture, which the game draws from the line it read last, black
+// before any; the sheet says so on stderr and goes on.
+std::string user_art_line(const std::string& level_path, const std::string& name,
+                          std::string& last_line) {
+    std::string path;
+    if (pc::in_current_directory(name) &&
+        pc::dosname::resolve(name, directory_of(level_path), pc::dosname::Want::existing_file,
+                             path) == 0) {
+        std::string line;
+        bool read = true;
+        try {
+            line = qp6tool::first_list_item(qp6tool::read_bytes(path));
+        } catch (const ToolError& e) {
+            std::fprintf(stderr, "qp6 level-sheet: %s\n", e.what());
+            read = false;
+        }
+        if (read) {
+            if (line.size() < static_cast<size_t>(common::picture_line_length))
+                throw ToolError(path, 1, "the picture has 320 characters");
+            return last_line = line;
+        }
+    }
+    std::fprintf(stderr, "qp6 level-sheet: %s: picture %s is missing; drawn as the game draws it\n",
+                 level_path.c_str(), name.c_str());
+    return last_line;
 }
 
 struct Screen {
@@ -131,13 +164,15 @@ IndexedImage user_level_screen(const std::string& path, const Bank& bank) {
     common::Grid source;
     for (int y = 1; y <= 9; ++y) source.set_row(y, lines[static_cast<size_t>(y - 1)]);
     common::UserArtBank art;
+    std::string last_line;
     for (size_t slot = 0; slot < 10 && 9 + slot < lines.size(); ++slot) {
         const std::string name = qp6tool::first_list_item(lines[9 + slot]);
         if (name.empty()) continue;
-        const std::string picture_path = directory_of(path) + name;
-        const std::string line = qp6tool::first_list_item(qp6tool::read_bytes(picture_path));
-        if (line.size() < static_cast<size_t>(common::picture_line_length))
-            throw ToolError(picture_path, 1, "the picture has 320 characters");
+        const std::string line = user_art_line(path, name, last_line);
+        if (line.empty()) {
+            art[slot] = common::decode_picture_line(std::string(320, '\x01'), false);  // black
+            continue;
+        }
         art[slot] = common::decode_picture_line(line, false);
     }
     Painter painter(bank, art);

@@ -3,7 +3,8 @@
 // the PC, the speaker plays through Web Audio, and the player's directory is
 // copied into the browser's storage before the program goes on after a save.
 // The program's waits sleep through Asyncify, so the page stays live and an
-// idle program costs next to nothing.
+// idle program costs next to nothing. SHELL runs the other program in a
+// module of the page's own.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -12,20 +13,20 @@
 #include <cmath>
 #include <map>
 
-#include "pc/backends/browser/browser.h"
+#include "pc/backends/backend.h"
 #include "pc/backends/browser/browser_frame.h"
 #include "pc/backends/browser/browser_host.h"
 #include "pc/backends/browser/browser_keys.h"
 #include "pc/backends/frame_schedule.h"
-#include "pc/backends/pointer.h"
+#include "pc/backends/real_clock.h"
 #include "pc/core.h"
+#include "pc/machine/due.h"
 #include "pc/speaker/audio_timing.h"
 
 namespace pc::detail {
 
 namespace {
 
-constexpr double blink_half_period_ms = FrameSchedule::blink_half_period_ms;
 constexpr const char* canvas_target = "#screen";
 // A program that runs without waiting (a loop reading a held button) still
 // hands the browser its turn this often, so input keeps arriving.
@@ -78,31 +79,31 @@ class BrowserBackend : public Backend {
         // before the program shows that it is done.
         if (browser::host_storage_dirty()) browser::host_sync();
         present_if_changed();
-        if (now_ms() - last_yield_ms_ > longest_run_ms) {
+        if (detail::now_ms() - last_yield_ms_ > longest_run_ms) {
             browser::host_idle(0);
-            last_yield_ms_ = now_ms();
+            last_yield_ms_ = detail::now_ms();
         }
     }
 
-    void idle(double max_ms) override {
-        if (max_ms <= 0) return;
-        const double now = now_ms();
-        double wait = max_ms;
-        // the next frame held back, and the next blink phase of a text screen
-        // that has something blinking
-        if (state_.frames.dirty)
-            wait = std::min(wait,
-                            state_.frames.last_present_ms + state_.frames.frame_interval_ms - now);
-        if (video_blinks())
-            wait =
-                std::min(wait, blink_half_period_ms - std::fmod(now, blink_half_period_ms) + 0.5);
-        browser::host_idle(std::max(wait, 0.0));
-        last_yield_ms_ = now_ms();
-    }
+    double now_ms() const override { return clock_.now_ms(); }
+    double start_seconds() const override { return clock_.start_seconds(); }
+    void wait_until(double t_ms) override { clock_.wait_until(t_ms, sleep_); }
+    void read(Read what) override { clock_.rest(what, sleep_); }
 
     void speaker_frequency(double hz) override {
         browser::host_frequency(hz, audio::output_lateness());
     }
+
+    bool run_program(const ProgramRun& run) override {
+        set_suspended(true);
+        const bool ran = run_program_and_wait(run, [] {});
+        set_suspended(false);
+        return ran;
+    }
+
+    void program_ended() override {}
+    // the page shows its own choice of programs when one ends
+    bool hold_last_screen(const std::string&) override { return false; }
 
     bool suspended() const { return state_.suspended; }
 
@@ -156,44 +157,42 @@ class BrowserBackend : public Backend {
     }
 
   private:
-    // A text screen whose blinking characters are visible in one phase only.
-    bool video_blinks() const {
-        return state_.frames.pointer.text_mode &&
-               state_.frames.generation != state_.frames.steady_generation;
-    }
-
     void present_if_changed() {
-        const double now = now_ms();
-        const PointerView p = pointer_view();
-        const std::uint64_t g = screen_generation();
-        if (state_.frames.due(now, g, p)) state_.frames.presented(now, g, present(p));
+        state_.frames.present_if_due(detail::now_ms(), [this](const Frame& f, const PointerView& p) {
+            if (f.width == shown_.width && f.height == shown_.height && f.rgb == shown_.rgb &&
+                !first_)
+                return false;
+            first_ = false;
+            shown_ = f;
+            browser::to_rgba(f, rgba_);
+            browser::host_present(rgba_.data(), f.width, f.height, p.visible);
+            return true;
+        });
     }
 
-    // Shows the screen; false when the frame was the one already shown.
-    bool present(const PointerView& p) {
-        render_frame(frame_, state_.frames.blink_on);
-        if (frame_.width <= 0 || frame_.height <= 0) return false;
-        draw_pointer(frame_, p);
-        if (frame_.width == shown_.width && frame_.height == shown_.height &&
-            frame_.rgb == shown_.rgb && !first_)
-            return false;
-        first_ = false;
-        shown_.width = frame_.width;
-        shown_.height = frame_.height;
-        shown_.rgb = frame_.rgb;
-        browser::to_rgba(frame_, rgba_);
-        browser::host_present(rgba_.data(), frame_.width, frame_.height, p.visible);
-        return true;
+    // Sleeps in the browser (its events go on meanwhile) for at most ms.
+    void sleep(double ms) {
+        browser::host_idle(std::max(ms, 0.0));
+        last_yield_ms_ = detail::now_ms();
     }
 
     PageState state_;
-    Frame frame_;
     Frame shown_;
     std::vector<std::uint32_t> rgba_;
     bool first_ = true;
     double last_yield_ms_ = 0;
     std::map<std::string, std::string> held_;  // keys down: place -> code
+    RealClock clock_;
+    const RealClock::Sleep sleep_ = [this](double ms) { sleep(ms); };
+    // The next frame or blink phase wakes a waiting program.
+    const core::DueMoment frame_due_{[this] { return state_.frames.next_due_ms(detail::now_ms()); }};
 };
+
+// A gamepad's key down or up, from the page; place names the pad's button
+// or arrow (as a keyboard key's place names it).
+void pad_key(const std::string& place, const std::string& code, bool down) {
+    if (active_backend && !active_backend->suspended()) active_backend->key(place, code, down);
+}
 
 // Every key of the page reaches the program through here.
 void deliver_key(const std::string& place, const std::string& code, int type) {
@@ -234,17 +233,16 @@ bool show_message_box(const std::string& title, const std::string& text) {
     return true;
 }
 
-std::unique_ptr<Backend> make_browser_backend(const std::string& title, double) {
+std::unique_ptr<Backend> make_display_backend(const std::string& title, const core::Options&) {
     // the page holds the volume and mute controls
     return std::make_unique<BrowserBackend>(title);
 }
 
-bool run_page_program(const std::string& command) {
-    BrowserBackend* self = active_backend;
-    if (self) self->set_suspended(true);
-    const int ran = browser::host_shell(command.c_str());
-    if (self) self->set_suspended(false);
-    return ran != 0;
+// The page has no processes: it runs the program (the command's first word,
+// the rest as its arguments) in a module of its own on the same canvas and
+// directory, and this returns when that has ended.
+bool run_program_and_wait(const ProgramRun& run, const std::function<void()>&) {
+    return browser::host_shell(run.command.c_str()) != 0;
 }
 
 }  // namespace pc::detail
@@ -267,6 +265,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_screen_text() {
         text += '\n';
     }
     return text.c_str();
+}
+
+// Whether the program holds work it would ask about before closing (it
+// guards it with pc::set_close_guard): the page asks before the tab closes.
+extern "C" EMSCRIPTEN_KEEPALIVE int qp6_unsaved_work() {
+    const auto& guard = pc::core::machine().close_guard;
+    return guard && guard() ? 1 : 0;
+}
+
+// The gamepad setting for the page's Gamepad API: "0" when gamepads are
+// off, else "1" and the name of each button that gives a key, a line each.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_gamepad_setting() {
+    static std::string text;
+    const pc::detail::GamepadSetting g = pc::detail::gamepad_setting();
+    text = g.enabled ? "1\n" : "0\n";
+    if (g.enabled)
+        for (const auto& b : g.buttons)
+            if (!b.key.empty()) text += b.button + "\n";
+    return text.c_str();
+}
+
+// A gamepad's arrow ("Up", "Down", "Left", "Right") or button (named as in
+// the setting) went down or up: its key is held and repeated by the PC's
+// keyboard as a held key is. place tells the pads and their buttons apart,
+// so each is let go on its own.
+extern "C" EMSCRIPTEN_KEEPALIVE void qp6_pad_key(const char* place, const char* control,
+                                                 int down) {
+    const std::string name = control;
+    std::string code;
+    if (name == "Up" || name == "Down" || name == "Left" || name == "Right") {
+        code = pc::core::key_of_name(name);
+    } else {
+        for (const auto& b : pc::detail::gamepad_setting().buttons)
+            if (b.button == name) code = b.key;
+    }
+    if (!code.empty()) pc::detail::pad_key(place, code, down != 0);
+}
+
+// Whether the program is reading a typed line (its input cursor is shown):
+// the page then offers a text field, which brings up a phone's keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE int qp6_reading_line() {
+    return pc::core::video().input_cursor ? 1 : 0;
 }
 
 // The page ends the program as closing the window does (another program

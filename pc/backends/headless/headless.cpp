@@ -1,50 +1,74 @@
-// The headless backend: the PC on a virtual clock that moves only when the
-// program reads input or waits, and the idle limit that ends a program left
-// waiting once its script is used up. The window and browser backends run on
-// the real clock instead.
+// The headless backend (see headless.h). Its clock moves 1 ms a read, and a
+// wait steps it at most to the next whole millisecond (or exactly to a
+// moment that lands exactly), so script lines, notes and music events fall
+// at their own moments inside the wait.
+#include "pc/backends/headless/headless.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <thread>
 
 #include "pc/core.h"
+#include "pc/machine/due.h"
 
-namespace pc::core {
+namespace pc::detail {
 
-bool idle_limit_reached() {
-    const Machine& m = machine();
-    if (!m.options.headless || !m.running) return false;
-    const Script& s = m.script;
-    // A script that is used up, or that waits for keyboard reads the program
-    // no longer makes, leaves the program idling: the limit ends it.
+namespace {
+
+// A script that is used up, or that waits for keyboard reads the program
+// no longer makes, leaves the program idling: the limit ends it.
+bool idle_limit_reached(double now) {
+    const core::Machine& m = core::machine();
+    if (!m.running) return false;
+    const core::Script& s = m.script;
     if (!s.used_up() && !s.waiting_polls) return false;
     // A last `wait` is part of the script: the idle time starts when it ends.
     const double idle_since = std::max(s.last_progress_ms, s.resume_at_ms);
-    return m.virtual_ms - idle_since >= m.options.idle_limit_s * 1000.0;
+    return now - idle_since >= m.options.idle_limit_s * 1000.0;
 }
 
-void check_idle_limit() {
-    if (idle_limit_reached()) throw ProgramEnd{3};
+void check_idle_limit(double now) {
+    if (idle_limit_reached(now)) throw core::ProgramEnd{3};
 }
 
-void headless_poll() {
-    machine().virtual_ms += 1;
-    check_idle_limit();
+}  // namespace
+
+void HeadlessBackend::wait_until(double t_ms) {
+    double next = std::min(t_ms, std::floor(virtual_ms_) + 1.0);
+    const double exact = core::next_exact_due_ms();
+    if (exact > virtual_ms_) next = std::min(next, exact);
+    virtual_ms_ = next;
+    check_idle_limit(virtual_ms_);
 }
 
-void headless_wait_until(double t_ms) {
-    Machine& m = machine();
-    // Virtual time moves in steps of at most 1 ms, so script lines, notes
-    // and music events fall at their own moments inside the wait.
-    for (;;) {
-        script_point();
-        detail::service();
-        if (m.virtual_ms >= t_ms) break;
-        double next = std::min(t_ms, std::floor(m.virtual_ms) + 1.0);
-        if (m.have_script && !m.script.used_up() && !m.script.waiting_polls &&
-            m.script.resume_at_ms > m.virtual_ms)
-            next = std::min(next, m.script.resume_at_ms);
-        m.virtual_ms = next;
-        check_idle_limit();
-    }
+void HeadlessBackend::read(Read) {
+    virtual_ms_ += 1;
+    check_idle_limit(virtual_ms_);
 }
 
-}  // namespace pc::core
+bool HeadlessBackend::run_program(const ProgramRun& run) {
+    // The other program runs on its own clock; this one's stands still.
+    return run_program_and_wait(
+        run, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+}
+
+void HeadlessBackend::program_ended() {
+    core::write_snapshot("final");
+}
+
+double parse_clock(const std::string& text) {
+    int h = 12, mi = 0, s = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%n", &h, &mi, &s, &used) != 3 ||
+        used != static_cast<int>(text.size()) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
+        return -1;
+    return h * 3600.0 + mi * 60.0 + s;
+}
+
+std::unique_ptr<Backend> make_headless_backend(double start_seconds) {
+    return std::make_unique<HeadlessBackend>(start_seconds);
+}
+
+}  // namespace pc::detail

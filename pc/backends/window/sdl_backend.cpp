@@ -3,7 +3,8 @@
 // GPU, or on the window's surface where there is none: sdl_present), the
 // host's keyboard and mouse fed into the PC, the pointer drawn over the
 // frame, fullscreen and screenshot keys, the speaker's audio and QP6_RECORD.
-// A waiting program sleeps here until a host event or the next due moment.
+// A waiting program sleeps here until a host event or the next due moment;
+// SHELL runs the other program as a process while the window stays alive.
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,22 +18,24 @@
 #include <string>
 #include <thread>
 
+#include "pc/backends/backend.h"
 #include "pc/backends/frame_schedule.h"
-#include "pc/backends/pointer.h"
+#include "pc/backends/real_clock.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
 #include "pc/backends/window/sdl_gamepad.h"
 #include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/sdl_keys.h"
 #include "pc/backends/window/sdl_present.h"
+#include "pc/backends/window/window.h"
+#include "pc/core.h"
 #include "pc/harness/record.h"
-#include "pc/internal.h"
+#include "pc/machine/due.h"
 
 namespace pc::detail {
 
 namespace {
 
-constexpr double blink_half_period_ms = FrameSchedule::blink_half_period_ms;
 constexpr int default_scale = 3;
 constexpr double pump_interval_ms = 1;
 constexpr int text_cell_width = 9, text_cell_height = 16;
@@ -45,7 +48,7 @@ struct WindowState {
     int buttons = 0;             // host mouse buttons held: bit 0 left, bit 1 right
     double last_pump_ms = -1e9;
     bool closing = false;
-    bool event_seen = false;  // idle() woke for an event: the next pump takes it at once
+    bool event_seen = false;  // a sleep woke for an event: the next pump takes it at once
 };
 
 class SdlBackend : public Backend {
@@ -62,7 +65,7 @@ class SdlBackend : public Backend {
             state_.frames.frame_interval_ms = 1000.0 / mode.refresh_rate;
         shot_dir_ = std::filesystem::current_path().string();
         if (const char* path = std::getenv("QP6_RECORD"); path && *path) {
-            if (!recorder_.open(path, now_ms()))
+            if (!recorder_.open(path, detail::now_ms()))
                 std::fprintf(stderr, "cannot write the recording %s\n", path);
         }
         SDL_ShowCursor(SDL_DISABLE);  // the PC draws its own pointer
@@ -87,7 +90,7 @@ class SdlBackend : public Backend {
         // Called at every operation of the program: a drawing loop makes
         // thousands a second, so the host is asked at most once a
         // millisecond, unless events are already waiting.
-        double now = now_ms();
+        double now = detail::now_ms();
         if (!state_.event_seen && now - state_.last_pump_ms < pump_interval_ms &&
             !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return;
@@ -111,36 +114,34 @@ class SdlBackend : public Backend {
         return true;
     }
 
-    void idle(double max_ms) override {
-        if (max_ms <= 0) return;
-        const double now = now_ms();
-        double wait = std::min(max_ms, next_due_ms(now) - now);
+    double now_ms() const override { return clock_.now_ms(); }
+    double start_seconds() const override { return clock_.start_seconds(); }
+    void wait_until(double t_ms) override { clock_.wait_until(t_ms, sleep_); }
+    void read(Read what) override { clock_.rest(what, sleep_); }
+
+    void speaker_frequency(double hz) override { audio_.set_frequency(hz); }
+
+    bool run_program(const ProgramRun& run) override {
+        // the window stays alive while the other program runs
+        return run_program_and_wait(run, [this] { sleep(10); });
+    }
+
+    void program_ended() override {}
+
+  private:
+    // Sleeps until a host event or ms pass (keeps idle polls off the CPU).
+    void sleep(double ms) {
         audio_.pause_if_silent();
-        const int ms = std::max(1, static_cast<int>(std::ceil(wait)));
+        const int whole_ms = std::max(1, static_cast<int>(std::ceil(ms)));
         if (sleep_for_events_) {
             if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
                 state_.event_seen = true;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        } else if (SDL_WaitEventTimeout(nullptr, ms)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(whole_ms));
+        } else if (SDL_WaitEventTimeout(nullptr, whole_ms)) {
             state_.event_seen = true;
         }
-    }
-
-    void speaker_frequency(double hz) override { audio_.set_frequency(hz); }
-
-  private:
-    // The backend's own next moment: a frame held back by the display's
-    // refresh, or the next blink phase of a screen with something blinking.
-    double next_due_ms(double now) const {
-        double due = HUGE_VAL;
-        if (state_.frames.dirty)
-            due = state_.frames.last_present_ms + state_.frames.frame_interval_ms;
-        if (pointer_view().text_mode && screen_generation() != state_.frames.steady_generation)
-            due =
-                std::min(due, (std::floor(now / blink_half_period_ms) + 1) * blink_half_period_ms);
-        return due;
     }
 
     void handle(const SDL_Event& e) {
@@ -208,7 +209,7 @@ class SdlBackend : public Backend {
     // first and is ended by the second.
     void close_window() {
         closed_this_pump_ = true;
-        recorder_.close(now_ms());
+        recorder_.close(detail::now_ms());
         state_.closing = true;
         host_quit();
     }
@@ -256,7 +257,7 @@ class SdlBackend : public Backend {
             } else {
                 // Composed text without a key of its own: single presses.
                 push_key(code);
-                recorder_.key(code, now_ms());
+                recorder_.key(code, detail::now_ms());
             }
         }
     }
@@ -266,7 +267,7 @@ class SdlBackend : public Backend {
         if (it != held_keys_.end()) key_up(scancode);
         held_keys_[scancode] = code;
         host_key_down(code);
-        recorder_.key_down(code, now_ms(), key_repeat_delay_ms());
+        recorder_.key_down(code, detail::now_ms(), key_repeat_delay_ms());
     }
 
     void key_up(SDL_Scancode scancode) {
@@ -277,7 +278,7 @@ class SdlBackend : public Backend {
         const std::string code = it->second;
         held_keys_.erase(it);
         host_key_up(code);
-        recorder_.key_up(code, now_ms());
+        recorder_.key_up(code, detail::now_ms());
     }
 
     void release_held_keys() {
@@ -287,7 +288,7 @@ class SdlBackend : public Backend {
     }
 
     void apply_keys(const std::vector<sdl::KeyChange>& changes) {
-        const double t = now_ms();
+        const double t = detail::now_ms();
         for (const sdl::KeyChange& c : changes) {
             if (c.down) {
                 host_key_down(c.key);
@@ -346,7 +347,7 @@ class SdlBackend : public Backend {
             PointerView p = pointer_view();
             int x = p.text_mode ? p.x / text_cell_width * text_driver_step : p.x * 2;
             int y = p.text_mode ? p.y / text_cell_height * text_driver_step : p.y;
-            double t = now_ms();
+            double t = detail::now_ms();
             recorder_.mouse(x, y, t);
             recorder_.buttons(buttons, t);
         }
@@ -377,21 +378,12 @@ class SdlBackend : public Backend {
     }
 
     void present_if_changed() {
-        const double now = now_ms();
-        const PointerView p = pointer_view();
-        const std::uint64_t g = screen_generation();
-        if (state_.frames.due(now, g, p)) state_.frames.presented(now, g, present(p));
-    }
-
-    // Shows the screen; false when the frame was the same as the one shown
-    // (a blink phase with nothing blinking: nothing is uploaded or drawn).
-    bool present(const PointerView& p) {
-        render_frame(frame_, state_.frames.blink_on);
-        if (frame_.width <= 0 || frame_.height <= 0) return false;
-        draw_pointer(frame_, p);
-        const bool shown = presenter_->show(frame_, state_.window_changed);
-        state_.window_changed = false;
-        return shown;
+        // nothing is uploaded or drawn for a frame that looks as the one shown
+        state_.frames.present_if_due(detail::now_ms(), [this](const Frame& frame, const PointerView&) {
+            const bool shown = presenter_->show(frame, state_.window_changed);
+            state_.window_changed = false;
+            return shown;
+        });
     }
 
     SDL_Window* window_;
@@ -414,14 +406,22 @@ class SdlBackend : public Backend {
     bool holding_ = false;
     std::string hint_;
     Frame held_screen_;
-    Frame frame_;
     bool sleep_for_events_ = false;
     sdl::SdlAudio audio_;
     record::Recorder recorder_;
     std::string shot_dir_;
+    RealClock clock_;
+    const RealClock::Sleep sleep_ = [this](double ms) { sleep(ms); };
+    // The next frame or blink phase wakes a waiting program.
+    const core::DueMoment frame_due_{[this] { return state_.frames.next_due_ms(detail::now_ms()); }};
 };
 
 }  // namespace
+
+std::unique_ptr<Backend> make_display_backend(const std::string& title,
+                                              const core::Options& options) {
+    return make_sdl_backend(title, options.scale, options.fullscreen, options.volume);
+}
 
 std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
                                           double volume) {

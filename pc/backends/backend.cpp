@@ -1,0 +1,43 @@
+// Choosing the backend a run asks for: the headless one, or this build's
+// display.
+#include "pc/backends/backend.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/backends/headless/headless.h"
+#include "pc/core.h"
+
+namespace pc::detail {
+
+BackendChoice make_backend(const std::string& title, const core::Options& options) {
+    BackendChoice choice;
+    if (options.headless) {
+        const double start = parse_clock(options.clock);
+        if (start < 0) {
+            choice.problem = "QP6_CLOCK must be HH:MM:SS, not \"" + options.clock + "\"";
+            choice.status = 2;
+            return choice;
+        }
+        choice.backend = make_headless_backend(start);
+        return choice;
+    }
+    choice.backend = make_display_backend(title, options);
+    if (!choice.backend) {
+        choice.problem = "no window could be opened (set QP6_DISPLAY=headless to run without one)";
+        choice.status = 1;
+    }
+    return choice;
+}
+
+void report_start_problem(const std::string& title, const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), problem.c_str());
+    // Started from the desktop menu there is no terminal to read stderr.
+    const char* display = std::getenv("QP6_DISPLAY");
+    if (!isatty(2) && !(display && std::string(display) == "headless"))
+        show_message_box(title, problem);
+}
+
+}  // namespace pc::detail

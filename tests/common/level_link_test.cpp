@@ -1,0 +1,132 @@
+// qp6 link and qp6 unlink, run as the player runs them: a level and its
+// pictures come back byte for byte, and every kind of bad link gets one
+// message and writes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_dir.h"
+#include "tools/qp6/level_link.h"
+
+namespace qp6tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Qp6Link : public qp6test::InScratchDir {
+  protected:
+    // Runs the tool; its output and its messages are kept.
+    int run(const std::string& args) {
+        const std::string command =
+            std::string(QP6_TEST_TOOL) + " " + args + " >out.txt 2>err.txt";
+        const int r = std::system(command.c_str());
+        out = read("out.txt");
+        err = read("err.txt");
+        return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+    }
+    std::vector<std::string> listing(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string out, err;
+};
+
+std::string rows(int count = 9, int width = 20) {
+    std::string s;
+    for (int r = 0; r < count; ++r) s += std::string(static_cast<size_t>(width), r == 8 ? '#' : ' ') + "\r\n";
+    return s;
+}
+
+const std::string picture = "\"" + std::string(320, 'A') + "\"\r\n";
+
+TEST_F(Qp6Link, LevelAndItsPicturesComeBackByteForByte) {
+    fs::create_directory("src");
+    // one name quoted, one in another case than the file, one missing
+    const std::string level = rows() + "\"ART.PIC\",door.pic,GONE.PIC\r\n";
+    write("src/MINE.LEV", level);
+    write("src/ART.PIC", picture);
+    write("src/DOOR.PIC", picture + "x");
+    ASSERT_EQ(run("link src/MINE.LEV --base https://example.org/qp6/"), 0) << err;
+    ASSERT_EQ(out.rfind("https://example.org/qp6/#level=", 0), 0u) << out;
+    EXPECT_NE(err.find("GONE.PIC is not beside the level"), std::string::npos) << err;
+    const std::string link = out.substr(0, out.size() - 1);
+    EXPECT_EQ(link.find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_",
+                  link.find('=') + 1),
+              std::string::npos)
+        << "URL-safe";
+
+    fs::create_directory("dest");
+    ASSERT_EQ(run("unlink '" + link + "' dest"), 0) << err;
+    EXPECT_EQ(listing("dest"), (std::vector<std::string>{"ART.PIC", "DOOR.PIC", "MINE.LEV"}));
+    EXPECT_EQ(read("dest/MINE.LEV"), level);
+    EXPECT_EQ(read("dest/ART.PIC"), picture);
+    EXPECT_EQ(read("dest/DOOR.PIC"), picture + "x");
+
+    // a file of the same name is kept unless --replace is given
+    write("dest/mine.lev", "old");
+    fs::remove("dest/MINE.LEV");
+    write("dest/mine.lev", "old");
+    EXPECT_EQ(run("unlink '" + link + "' dest"), 1);
+    EXPECT_EQ(read("dest/mine.lev"), "old");
+    ASSERT_EQ(run("unlink '" + link + "' dest --replace"), 0) << err;
+    EXPECT_EQ(read("dest/mine.lev"), level);
+}
+
+TEST_F(Qp6Link, ABadLinkGetsOneMessageAndWritesNothing) {
+    const std::string good = link_fragment({{"MINE.LEV", rows()}, {"ART.PIC", picture}});
+    std::string damaged = good;
+    damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+    struct Case {
+        const char* what;
+        std::string link;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"damaged", good.substr(0, 20) + "*" + good.substr(21), "damaged or cut short"},
+        {"changed", damaged, "damaged or cut short"},
+        {"truncated", good.substr(0, good.size() / 2), "damaged or cut short"},
+        {"over 64 KiB", good + std::string(70000, 'A'), "longer than 64 KiB"},
+        {"no level", "https://example.org/", "holds no level"},
+        {"a path", link_fragment({{"../MINE.LEV", rows()}}), "not a plain level file name"},
+        {"a drive", link_fragment({{"C:MINE.LEV", rows()}}), "not a plain level file name"},
+        {"a device", link_fragment({{"MINE.LEV", rows()}, {"LPT1.PIC", picture}}),
+         "not a plain picture file name"},
+        {"a device level", link_fragment({{"CON.LEV", rows()}}), "not a plain level file name"},
+        {"a picture first", link_fragment({{"ART.PIC", picture}}), "not a plain level file name"},
+        {"eight rows", link_fragment({{"MINE.LEV", rows(8)}}), "does not parse: it has 8 rows"},
+        {"a short row", link_fragment({{"MINE.LEV", rows(9, 19)}}),
+         "does not parse: row 1 has 19 tiles"},
+        {"a file twice", link_fragment({{"MINE.LEV", rows()}, {"A.PIC", picture}, {"a.pic", picture}}),
+         "holds a.pic twice"},
+        {"unpacks huge", link_fragment({{"MINE.LEV", rows() + std::string(2 << 20, ' ')}}),
+         "more than a level and its pictures"},
+    };
+    for (const Case& c : cases) {
+        fs::create_directory("dest");
+        EXPECT_EQ(run("unlink '" + c.link + "' dest"), 1) << c.what;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find("nothing was written"), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": one message";
+        EXPECT_TRUE(listing("dest").empty()) << c.what;
+        fs::remove_all("dest");
+    }
+}
+
+TEST_F(Qp6Link, LinkRefusesALevelThatDoesNotParseOrHasNoPlainName) {
+    write("SHORT.LEV", rows(5));
+    EXPECT_EQ(run("link SHORT.LEV"), 1);
+    EXPECT_NE(err.find("does not parse: it has 5 rows"), std::string::npos) << err;
+    write("a b.LEV", rows());
+    EXPECT_EQ(run("link 'a b.LEV'"), 1);
+    EXPECT_NE(err.find("NAME.LEV"), std::string::npos) << err;
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
+}  // namespace qp6tool
