@@ -68,7 +68,7 @@ std::string screen_text() {
 
 void hold_last_screen() {
     Machine& m = machine();
-    if (!m.options.hold_last_screen || m.closed_by_user || m.quit_requested || m.close_pending ||
+    if (!m.settings.hold_last_screen || m.closed_by_user || m.quit_requested || m.close_pending ||
         screen_blank())
         return;
     if (!m.backend->hold_last_screen(detail::last_screen_hint)) return;
