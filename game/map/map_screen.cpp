@@ -10,6 +10,7 @@
 #include "game/map/map_state.h"
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/music.h"
 #include "game/session/restart.h"
 #include "pc/pc.h"
@@ -80,8 +81,21 @@ void letter_keys(const std::string& key) {
     }
 }
 
+// The host's title: the levels done, and the level whose entrance the
+// figure stands on.
+void show_map_title() {
+    const MapState& m = world_map;
+    int done = 0;
+    for (int n = 1; n <= game.built_in_levels; ++n)
+        if (game.completion[static_cast<size_t>(n)] == 1) ++done;
+    const TileCode under = map_cell(m.grid, m.map_x, m.map_y);
+    const int entrance = is_open_entrance(under, game.built_in_levels) ? under - 64 : 0;
+    pc::set_title(map_title(done, game.built_in_levels, entrance));
+}
+
 void enter_the_level() {
     MapState& m = world_map;
+    pc::set_title(level_title(m.level_number));
     game.outcome.level_complete = 0;
     game.outcome.died = 0;
     if (set_up_level(LevelSource{m.level_number})) play_level();
@@ -134,6 +148,7 @@ void one_map_pass() {
     if (passes_go_on() && m.map_moved) {
         draw_map_cell(old_x, old_y);
         draw_figure();
+        show_map_title();
     }
 }
 
@@ -156,6 +171,7 @@ void map_redraw() {
     if (game.music == 0) music_suspend();
     if (game.outcome.quit_level == 1) quit_to_menu();
     draw_map();
+    show_map_title();
 }
 
 }  // namespace

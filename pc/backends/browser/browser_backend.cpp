@@ -103,7 +103,8 @@ class BrowserBackend : public Backend {
 
     void program_ended() override {}
     // the page shows its own choice of programs when one ends
-    bool hold_last_screen(const std::string&) override { return false; }
+    bool hold_last_screen(const Frame&, const std::string&) override { return false; }
+    void set_title(const std::string& title) override { browser::host_title(title.c_str()); }
 
     bool suspended() const { return state_.suspended; }
 

@@ -105,14 +105,16 @@ class SdlBackend : public Backend {
             present_if_changed();
     }
 
-    bool hold_last_screen(const std::string& hint) override {
+    bool hold_last_screen(const Frame& screen, const std::string& hint) override {
         holding_ = true;
         hint_ = hint;
         state_.window_changed = true;
-        render_frame(held_screen_, true);
+        held_screen_ = screen;
         present_held();
         return true;
     }
+
+    void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
     double now_ms() const override { return clock_.now_ms(); }
     double start_seconds() const override { return clock_.start_seconds(); }
