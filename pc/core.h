@@ -48,6 +48,8 @@ struct Options {
     // In the window, the screen a program ends on stays until a key or click.
     bool hold_last_screen;
     bool gamepad;
+    // The game keeps a run on its world map between programs (QUILPAP6.SAV).
+    bool keep_run;
     std::vector<detail::PadButton> gamepad_buttons;  // parsed once, when read
     std::string record_path;   // the window's session recording
     std::string shell_script;  // a SHELL child's script

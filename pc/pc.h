@@ -305,6 +305,9 @@ bool write_file(int file_number, const std::string& text, bool newline = true);
 // old one, so a failure leaves the old file as it was. Raises the error and
 // returns false on failure.
 bool write_file_atomic(const std::string& name, const std::vector<std::string>& lines);
+// KILL: removes a file of the current directory (case-blind). None there:
+// error 53; a read-only file (no owner's write bit): error 70.
+bool kill_file(const std::string& name);
 // The save of the user's work: `write` writes the file named by the typed
 // name with the extension (a typed name that names_no_file is error 64,
 // before anything is written). Returns 0, or the number of the error that

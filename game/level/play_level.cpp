@@ -7,6 +7,7 @@
 #include "game/level/level_play.h"
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/kept_run.h"
 #include "game/session/music.h"
 #include "pc/pc.h"
 
@@ -59,6 +60,12 @@ void play_level() {
     LevelState& state = play.state;
     ScreenEffects fx;
     for (;;) {
+        // A closed window or a signal while the run is kept ends the level as
+        // Q does, at once; the map keeps the run before the program ends.
+        if (kept_run_close_asked()) {
+            game.outcome.quit_level = 1;
+            break;
+        }
         // 1, 2. Music.
         if (game.music == 1)
             music_enable();

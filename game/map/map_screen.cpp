@@ -11,6 +11,7 @@
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
 #include "game/session/host_titles.h"
+#include "game/session/kept_run.h"
 #include "game/session/music.h"
 #include "game/session/restart.h"
 #include "pc/pc.h"
@@ -48,9 +49,67 @@ void write_status_texts() {
 }
 
 [[noreturn]] void quit_to_menu() {
+    guard_kept_run_on_close(false);
     // restart_game switches to text mode, clears it, stops the music and goes
     // on at the restart entry.
     restart_game();
+}
+
+// The run as it stands on the map.
+KeptRun run_now() {
+    const MapState& m = world_map;
+    KeptRun run;
+    run.completion = game.completion;
+    run.lives = game.lives;
+    run.score = game.score;
+    run.map_x = m.map_x;
+    run.map_y = m.map_y;
+    run.facing = m.facing;
+    return run;
+}
+
+// Q, Escape or a close in a level keeps the run as giving the level up
+// would leave it, so that leaving is never a free retry: a life fewer, and
+// with none left no run at all.
+void keep_run_given_up() {
+    KeptRun run = run_now();
+    if (run.lives <= 1) {
+        discard_kept_run();
+        return;
+    }
+    --run.lives;
+    write_kept_run(run);
+}
+
+// A kept run on the freshly read map: the figure on a cell it can stand on,
+// and an entrance for every completed level, which becomes its completed
+// mark. False (and nothing changed) for a run that does not fit this map.
+bool continue_kept_run(const KeptRun& run) {
+    MapState& m = world_map;
+    Grid grid = m.grid;
+    const TileCode here = map_cell(grid, run.map_x, run.map_y);
+    if (here != map_path && here != map_start && here != map_completed && !is_entrance_letter(here))
+        return false;
+    for (int n = 1; n <= game.built_in_levels; ++n) {
+        if (run.completion[static_cast<size_t>(n)] != 1) continue;
+        bool found = false;
+        for (int y = 1; y <= 9; ++y)
+            for (int x = 1; x <= 20; ++x)
+                if (grid.at(x, y) == static_cast<TileCode>('A' + n - 1)) {
+                    grid.at(x, y) = map_completed;
+                    found = true;
+                }
+        if (!found) return false;
+    }
+    m.grid = grid;
+    for (int n = 1; n <= 12; ++n)
+        game.completion[static_cast<size_t>(n)] = run.completion[static_cast<size_t>(n)];
+    game.lives = run.lives;
+    game.score = run.score;
+    m.map_x = run.map_x;
+    m.map_y = run.map_y;
+    m.facing = run.facing;
+    return true;
 }
 
 std::string direction_of(const std::string& key) {
@@ -126,8 +185,15 @@ void one_map_pass() {
     m.map_direction.clear();
     letter_keys(key);
     m.map_direction = direction_of(key);
-    if (key == "Q" || key == "q" || key == std::string(1, static_cast<char>(key_escape)))
+    if (key == "Q" || key == "q" || key == std::string(1, static_cast<char>(key_escape))) {
+        if (keeping_runs()) write_kept_run(run_now());
         quit_to_menu();
+    }
+    // A closed window or a signal while the run is kept: kept, then the end.
+    if (kept_run_close_asked()) {
+        write_kept_run(run_now());
+        pc::end_program(0);
+    }
 
     const char direction = m.map_direction.empty() ? 0 : m.map_direction[0];
     const MapMove move = map_move(m.grid, m.map_x, m.map_y, direction, game.built_in_levels);
@@ -169,14 +235,20 @@ void map_redraw() {
     }
     music_enable();
     if (game.music == 0) music_suspend();
-    if (game.outcome.quit_level == 1) quit_to_menu();
+    if (game.outcome.quit_level == 1) {
+        if (keeping_runs()) keep_run_given_up();
+        if (kept_run_close_asked()) pc::end_program(0);
+        quit_to_menu();
+    }
+    // Each entry of the map keeps the run as it now stands.
+    if (keeping_runs()) write_kept_run(run_now());
     draw_map();
     show_map_title();
 }
 
 }  // namespace
 
-GameEnd start_game() {
+GameEnd start_game(const std::optional<KeptRun>& continued) {
     MapState& m = world_map;
     pc::screen(pc::Mode::graphics320x200);
     for (int n = 1; n <= 12; ++n) game.completion[static_cast<size_t>(n)] = 0;
@@ -185,6 +257,9 @@ GameEnd start_game() {
     select_tune(1);
     refill();
     m.facing = facing_right;
+    if (continued && !continue_kept_run(*continued)) report_foreign_kept_run();
+    const bool keep = keeping_runs();
+    guard_kept_run_on_close(keep);
 
     for (;;) {
         map_redraw();
@@ -193,6 +268,11 @@ GameEnd start_game() {
         } while (passes_go_on());
 
         pc::cls();
+        if (game_over() == 1 || all_levels_done() == 1) {
+            // The endings close the run.
+            guard_kept_run_on_close(false);
+            if (keep) discard_kept_run();
+        }
         if (game_over() == 1) return GameEnd::lost;
         if (all_levels_done() == 1) return GameEnd::won;
     }

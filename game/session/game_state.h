@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/episode.h"
 #include "pc/pc.h"
 
 namespace qp6 {
@@ -50,11 +51,25 @@ struct GameState {
     std::string user_level_file;
     std::int16_t command_line_user_level = 0;
     std::string command_line_user_level_file;
-    std::int16_t error_context = 0;  // 1 listing user levels, 2 opening one
+    // 1 listing user levels, 2 opening one, 3 the kept run's own file: its
+    // failures are only noted in kept_run_error, never shown on the screen.
+    std::int16_t error_context = 0;
+    std::int16_t kept_run_error = 0;
     std::int16_t no_user_levels = 0;
     std::int16_t user_level_missing = 0;
 
     std::int16_t restart_flag = 0;
+
+    // The episode played in place of the built-in levels and the shipped
+    // map (quilpap6 --episode DIR); none when its levels is 0.
+    common::Episode episode;
+    bool playing_episode() const { return episode.levels > 0; }
+    // Where a file the run writes for itself lives: in the episode's folder
+    // when one is played, so that its run is its own, else in the current
+    // directory beside QUILPAP6.CFG.
+    std::string run_file(const std::string& name) const {
+        return playing_episode() ? common::episode_file_label(episode, name) : name;
+    }
 };
 
 extern GameState game;

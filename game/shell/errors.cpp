@@ -127,6 +127,12 @@ void general_error_screen(int error_number) {
 }  // namespace
 
 void handle_error(int error_number) {
+    // The kept run's file is the port's own: a failure there leaves the game
+    // as it was, and kept_run.cpp tells the player on stderr.
+    if (game.error_context == 3) {
+        game.kept_run_error = static_cast<std::int16_t>(error_number);
+        return;
+    }
     if (error_number != pc::err_file_not_found && game.user_level_flag == 0) {  // 1
         // The whole screen, also while the sprite loading's small viewport is
         // in force: the error text must stand alone, not amid the title.

@@ -7,6 +7,7 @@
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
 #include "game/session/host_titles.h"
+#include "game/session/kept_run.h"
 #include "game/session/music.h"
 #include "game/shell/shell.h"
 #include "pc/pc.h"
@@ -73,6 +74,27 @@ void draw_menu() {
     print_centred("Click a button using the mouse or press the highlighted letter", 22);
 
     mouse(1);  // 6
+}
+
+// Before a new game, a kept run is offered; N gives it up for good.
+std::optional<KeptRun> offer_kept_run() {
+    if (!keeping_runs()) return std::nullopt;
+    std::optional<KeptRun> run = read_kept_run();
+    if (!run) return std::nullopt;
+    pc::color(15, 10);
+    pc::cls();
+    pc::print("Continue your last game? [Y/N]:");
+    std::string answer;
+    do {
+        answer = pc::wait_key();
+        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z')
+            answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
+    } while (answer != "Y" && answer != "N");
+    if (answer == "N") {
+        discard_kept_run();
+        return std::nullopt;
+    }
+    return run;
 }
 
 int key_choice(const std::string& key) {
@@ -157,7 +179,7 @@ void show_main_menu(bool reset_mouse) {
             case user_level:
                 play_user_level();
             default:
-                show_ending(start_game() == GameEnd::lost);
+                show_ending(start_game(offer_kept_run()) == GameEnd::lost);
         }
     }
 }

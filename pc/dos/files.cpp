@@ -358,6 +358,28 @@ bool write_file(int file_number, const std::string& text, bool newline) {
     return true;
 }
 
+bool kill_file(const std::string& name) {
+    detail::service();
+    std::string path;
+    int e = dosname::resolve(name, ".", dosname::Want::existing_file, path);
+    struct stat st {};
+    if (e == 0) {
+        if (::stat(path.c_str(), &st) != 0)
+            e = error_of_errno(errno, false);
+        else if (!S_ISREG(st.st_mode))
+            e = err_path_file_access;
+        else if (!(st.st_mode & S_IWUSR))
+            e = err_permission_denied;  // read-only, as DOS's attribute
+        else if (std::remove(path.c_str()) != 0)
+            e = error_of_errno(errno, true);
+    }
+    if (e) {
+        raise_error(e, name);
+        return false;
+    }
+    return true;
+}
+
 bool file_write_error(int error_number) {
     switch (error_number) {
         case err_device_io:

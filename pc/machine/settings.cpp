@@ -54,6 +54,11 @@ constexpr Setting rows[] = {
      .doc = "the pad's buttons and their keys: buttons a b x y back guide start "
             "leftstick rightstick leftshoulder rightshoulder, keys named as in scripts",
      .in_file = true},
+    {.key = "keep_run", .env = "QP6_KEEP_RUN", .option = "keep-run", .placeholder = "0",
+     .field = &Options::keep_run, .expects = "0 or 1", .value = "1",
+     .doc = "1: the game keeps a run on the world map in QUILPAP6.SAV and offers to "
+            "continue it; 0: a run ends with the program",
+     .in_file = true},
     {.key = "display", .env = "QP6_DISPLAY", .option = "display", .placeholder = "WHERE",
      .field = &Options::headless, .words = "window headless", .expects = "headless or window",
      .value = "window", .doc = "headless: no window and no sound, on the virtual clock (the test harness)",

@@ -35,6 +35,21 @@ TEST(WholeGame, SolverScriptReachesTheWinPage) {
     ASSERT_GE(page.size(), 1u) << played.stderr_text;
     ASSERT_GE(page[0].size(), 43u);
     EXPECT_EQ(page[0].substr(35, 8), "You Win!") << page[0];
+    // The win leaves no kept run behind.
+    EXPECT_FALSE(played.has_file("QUILPAP6.SAV"));
+
+    // With keep_run = 0 a kept run in the directory is never looked at or
+    // touched, and the whole game sounds and shows the same, event for event.
+    const std::string kept =
+        "QUILPAP6 RUN 1\r\nLEVELS 110000000000\r\nLIVES 2\r\nSCORE 300\r\nPLACE 9 3 2\r\n";
+    HarnessRun unkept = game;
+    unkept.args = {"--keep-run=0"};
+    unkept.files = {{"QUILPAP6.SAV", kept}};
+    const HarnessResult same = run_headless(unkept);
+    EXPECT_EQ(same.trace, played.trace);
+    EXPECT_EQ(same.snap_text("final"), page);
+    EXPECT_EQ(same.file("QUILPAP6.SAV"), kept);
+    EXPECT_EQ(same.stderr_text, played.stderr_text);
 }
 
 // qp6 solve on a level file: what it says and its exit status.

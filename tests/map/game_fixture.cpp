@@ -130,6 +130,11 @@ Script& Script::wait(int ms) {
     return *this;
 }
 
+Script& Script::close() {
+    text_ += "close\n";
+    return wait(key_pause_ms);
+}
+
 HarnessResult run_game(const Script& script, const std::map<std::string, std::string>& files,
                        const std::vector<std::string>& args) {
     HarnessRun run;

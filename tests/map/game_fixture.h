@@ -56,6 +56,7 @@ class Script {
     Script& type(const std::string& text);  // the characters, then Enter
     Script& snap(const std::string& name);
     Script& wait(int ms);
+    Script& close();  // the window closed (or a signal), as the user would
     const std::string& text() const { return text_; }
 
   private:

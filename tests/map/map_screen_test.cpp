@@ -223,25 +223,34 @@ class MapQuit : public testing::TestWithParam<QuitCase> {};
 
 TEST_P(MapQuit, GoesToTheMenuAndTheNextGameStartsAfresh) {
     // Complete C, walk away, quit; the next game has every level open again
-    // and the figure on the start facing right.
-    const auto r = run_game(play_game()
-                                .keys({"Right", "Right", "Right", "Right"})
-                                .snap("done")
-                                .key(GetParam().key)
-                                .snap("menu")
-                                .key("P")
-                                .snap("again"),
-                            game_files(fixture_map()));
-    const auto done = r.snap_idx("done");
-    ASSERT_EQ(done.size(), 320u * 200u);
-    EXPECT_EQ(cell_colour(done, 8, 4), sprite_colour(15));
-    EXPECT_TRUE(screen_shows(r, "menu", "Click a button using the mouse"));
-    const auto again = r.snap_idx("again");
-    ASSERT_EQ(again.size(), 320u * 200u);
-    EXPECT_EQ(cell_colour(again, 5, 4), sprite_colour(42));
-    EXPECT_EQ(cell_colour(again, 7, 4), sprite_colour(38));
-    EXPECT_EQ(cell_colour(again, 8, 4), sprite_colour(16));
-    EXPECT_EQ(cell_colour(again, 5, 2), sprite_colour(15));  // the file's own "=" stays
+    // and the figure on the start facing right: at once when runs are not
+    // kept, and after N to the question when the quit run was kept.
+    struct Flow {
+        std::vector<std::string> args;
+        std::vector<std::string> after_play;
+    } const flows[] = {{{"--keep-run=0"}, {}}, {{}, {"N"}}};
+    for (const Flow& flow : flows) {
+        SCOPED_TRACE(flow.args.empty() ? "kept run declined" : "runs not kept");
+        const auto r = run_game(play_game()
+                                    .keys({"Right", "Right", "Right", "Right"})
+                                    .snap("done")
+                                    .key(GetParam().key)
+                                    .snap("menu")
+                                    .key("P")
+                                    .keys(flow.after_play)
+                                    .snap("again"),
+                                game_files(fixture_map()), flow.args);
+        const auto done = r.snap_idx("done");
+        ASSERT_EQ(done.size(), 320u * 200u);
+        EXPECT_EQ(cell_colour(done, 8, 4), sprite_colour(15));
+        EXPECT_TRUE(screen_shows(r, "menu", "Click a button using the mouse"));
+        const auto again = r.snap_idx("again");
+        ASSERT_EQ(again.size(), 320u * 200u);
+        EXPECT_EQ(cell_colour(again, 5, 4), sprite_colour(42));
+        EXPECT_EQ(cell_colour(again, 7, 4), sprite_colour(38));
+        EXPECT_EQ(cell_colour(again, 8, 4), sprite_colour(16));
+        EXPECT_EQ(cell_colour(again, 5, 2), sprite_colour(15));  // the file's own "=" stays
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MapQuit,

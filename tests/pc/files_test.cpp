@@ -338,6 +338,29 @@ TEST_F(Files, AtomicWriteKeepsTheModeAndRefusesAReadOnlyFile) {
               (std::vector<std::string>{"fresh.lev", "group.lev", "locked.lev", "private.lev"}));
 }
 
+TEST_F(Files, KillRemovesAFileCaseBlindAndRefusesWhatIsNoWritableFile) {
+    write("gone.sav", "x");
+    write("locked.sav", "x");
+    ::chmod("locked.sav", 0444);
+    fs::create_directory("SUB.SAV");
+    struct Case {
+        const char* what;
+        const char* name;
+        int error;  // 0: removed
+    } const cases[] = {
+        {"another case", "GONE.SAV", 0},     {"no such file", "NOPE.SAV", 53},
+        {"read-only", "LOCKED.SAV", 70},     {"a directory", "SUB.SAV", 75},
+        {"another drive", "A:GONE.SAV", 71}, {"no name", "", 64},
+    };
+    for (const Case& c : cases) {
+        bool done = false;
+        const auto out = run_program([&] { done = pc::kill_file(c.name); });
+        EXPECT_EQ(done, c.error == 0) << c.what;
+        EXPECT_EQ(out.errors, c.error ? std::vector<int>{c.error} : std::vector<int>{}) << c.what;
+    }
+    EXPECT_EQ(names_here(), (std::vector<std::string>{"SUB.SAV", "locked.sav"}));
+}
+
 TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
     fs::create_directory("store");
     write("store/real.lev", "old\r\n");

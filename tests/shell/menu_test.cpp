@@ -143,6 +143,7 @@ TEST(MainMenu, MouseResetOnlyFromStartUpAndRestart) {
     // row 13: the Play button). Back from a page the menu keeps the pointer
     // where it was; after a game it is reset.
     shelltest::GameRun g;
+    g.args = {"--keep-run=0"};  // the second Play starts a game without a question
     g.script = at_menu +
                "mouse 240 16\nkey n\nwait 300\nkey x\nwait 300\nkey x\nwait 500\n"
                "down left\nwait 50\nup left\nwait 500\nsnap kept\nkey x\nkey x\nkey x\nwait 500\n"

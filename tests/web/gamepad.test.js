@@ -51,7 +51,8 @@ test('a gamepad: B is Enter, the held d-pad and stick repeat and stop at their r
   await page.evaluate(() => testPad.button(1, false));
   await s.waitFor(page, () => /X: *1\b/.test(qp6.screenText()), null);
 
-  // held: a run of columns; let go: no more
+  // held: a run of columns; let go: no more (the picture is 16 wide, and a
+  // hold of 1.2 s crosses most of it, so the holds go right, left, right)
   const hold = async (on, off) => {
     const from = await column();
     await page.evaluate(on);
@@ -59,12 +60,12 @@ test('a gamepad: B is Enter, the held d-pad and stick repeat and stop at their r
     await page.evaluate(off);
     await page.waitForTimeout(300);
     const held = await column();
-    assert.ok(held >= from + 3, 'the cursor went on while held: ' + from + ' to ' + held);
+    assert.ok(Math.abs(held - from) >= 3, 'the cursor went on while held: ' + from + ' to ' + held);
     await page.waitForTimeout(600);
     assert.equal(await column(), held, 'and stopped at the release');
   };
   await hold(() => testPad.button(15, true), () => testPad.button(15, false));
-  await hold(() => testPad.stick(0.9, 0), () => testPad.stick(0.1, 0));
+  await hold(() => testPad.stick(-0.9, 0), () => testPad.stick(-0.1, 0));
   await hold(() => testPad.button(15, true), () => testPad.unplug());
   await context.close();
 });
