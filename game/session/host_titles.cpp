@@ -2,12 +2,28 @@
 #include "game/session/host_titles.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "common/level_names.h"
+#include "game/session/game_state.h"
 
 namespace qp6 {
 
 namespace {
+
+std::string in_capitals(std::string text) {
+    // As DOS shows a name, whatever case it was typed in.
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The game, and the episode played in place of its own levels.
+std::string game_part() {
+    if (!game.playing_episode()) return game_title;
+    std::filesystem::path folder(game.episode.folder);
+    if (folder.filename().empty()) folder = folder.parent_path();  // "EP/"
+    return std::string(game_title) + " - " + in_capitals(folder.filename().string());
+}
 
 std::string named_level(int level_number) {
     std::string text = "Level " + std::to_string(level_number);
@@ -21,26 +37,25 @@ const std::string& level_name(int level_number) {
     // Read once: the names are shipped data and do not change during a run.
     static const common::LevelNames names = common::read_shipped_level_names();
     static const std::string none;
+    // An episode's levels have numbers only.
+    if (game.playing_episode()) return none;
     if (level_number < 1 || level_number >= static_cast<int>(names.size())) return none;
     return names[static_cast<size_t>(level_number)];
 }
 
 std::string map_title(int levels_done, int built_in_levels, int entrance_level) {
-    std::string text = std::string(game_title) + " - Map (" + std::to_string(levels_done) + " of " +
+    std::string text = game_part() + " - Map (" + std::to_string(levels_done) + " of " +
                        std::to_string(built_in_levels) + " done)";
     if (entrance_level > 0) text += " - " + named_level(entrance_level);
     return text;
 }
 
 std::string level_title(int level_number) {
-    return std::string(game_title) + " - " + named_level(level_number);
+    return game_part() + " - " + named_level(level_number);
 }
 
 std::string user_level_title(const std::string& file_name) {
-    // As DOS shows a name: in capitals, whatever case it was typed in.
-    std::string shown = file_name;
-    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return std::string(game_title) + " - " + shown;
+    return std::string(game_title) + " - " + in_capitals(file_name);
 }
 
 }  // namespace qp6

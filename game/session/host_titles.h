@@ -10,12 +10,13 @@ namespace qp6 {
 
 inline constexpr const char* game_title = "The Quill Papers 6";
 
-// The name of built-in level n, "" when it has none: the one place the
-// titles look names up.
+// The name of built-in level n, "" when it has none (an episode's levels
+// have none): the one place the titles look names up.
 const std::string& level_name(int level_number);
 
 // "The Quill Papers 6 - Map (3 of 12 done)", and, while the figure stands on
-// the entrance of level n (0: none), that level after it.
+// the entrance of level n (0: none), that level after it. An episode's
+// folder follows the game's name: "The Quill Papers 6 - OUTPOST - Map ...".
 std::string map_title(int levels_done, int built_in_levels, int entrance_level);
 // "The Quill Papers 6 - Level 10: Engine Room".
 std::string level_title(int level_number);

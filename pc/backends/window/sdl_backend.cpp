@@ -23,6 +23,7 @@
 #include "pc/backends/real_clock.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_fullscreen.h"
 #include "pc/backends/window/sdl_gamepad.h"
 #include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/sdl_keys.h"
@@ -58,7 +59,11 @@ class SdlBackend : public Backend {
           renderer_(drawing.renderer),
           presenter_(std::move(drawing.presenter)),
           audio_(volume) {
-        state_.fullscreen = fullscreen;
+        if (fullscreen) {
+            // The window manager's borders, if there is one, arrive as events.
+            SDL_PumpEvents();
+            set_fullscreen(true);
+        }
         state_.frames.generation = screen_generation() - 1;  // so the first pump presents
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
@@ -355,9 +360,39 @@ class SdlBackend : public Backend {
         }
     }
 
-    void toggle_fullscreen() {
-        state_.fullscreen = !state_.fullscreen;
-        SDL_SetWindowFullscreen(window_, state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    void toggle_fullscreen() { set_fullscreen(!state_.fullscreen); }
+
+    void set_fullscreen(bool on) {
+        state_.fullscreen = on;
+        if (on) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            int top = 0, left = 0, bottom = 0, right = 0;
+            const bool decorated =
+                SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                (top | left | bottom | right) != 0;
+            covering_ = sdl::fullscreen_way(driver ? driver : "", decorated) ==
+                        sdl::FullscreenWay::cover_display;
+            if (covering_) {
+                SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+                SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+                SDL_Rect display;
+                if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)),
+                                         &display) != 0)
+                    display = {0, 0, windowed_.w, windowed_.h};
+                SDL_SetWindowBordered(window_, SDL_FALSE);
+                SDL_SetWindowPosition(window_, display.x, display.y);
+                SDL_SetWindowSize(window_, display.w, display.h);
+            } else {
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        } else if (covering_) {
+            covering_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
         state_.frames.dirty = state_.window_changed = true;
     }
 
@@ -405,6 +440,8 @@ class SdlBackend : public Backend {
     };
     std::map<SDL_JoystickID, Pad> pads_;
     GamepadSetting pad_setting_ = gamepad_setting();
+    bool covering_ = false;  // fullscreen as a window covering the display
+    sdl::Rect windowed_;     // the window's place before it covered the display
     bool holding_ = false;
     std::string hint_;
     Frame held_screen_;
@@ -448,8 +485,9 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
     if (gamepad_setting().enabled && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "no gamepads: %s\n", SDL_GetError());
     if (scale < 1) scale = default_scale;
+    // A fullscreen start goes fullscreen once the window is there, the way
+    // the toggle does (see sdl_fullscreen.h).
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale, flags);
     if (!window) {
