@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/level/level.h"
 #include "game/map/map.h"
@@ -140,16 +142,20 @@ void letter_keys(const std::string& key) {
     }
 }
 
-// The host's title: the levels done, and the level whose entrance the
-// figure stands on.
+// The host's title: the levels done, and the levels whose entrances the
+// figure stands at, one step from entering them. (The figure never stands
+// on an entrance: it steps off after the level, and its start is a path.)
 void show_map_title() {
     const MapState& m = world_map;
     int done = 0;
     for (int n = 1; n <= game.built_in_levels; ++n)
         if (game.completion[static_cast<size_t>(n)] == 1) ++done;
-    const TileCode under = map_cell(m.grid, m.map_x, m.map_y);
-    const int entrance = is_open_entrance(under, game.built_in_levels) ? under - 64 : 0;
-    pc::set_title(map_title(done, game.built_in_levels, entrance));
+    std::vector<int> entrances;
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        const TileCode beside = map_cell(m.grid, m.map_x + dx, m.map_y + dy);
+        if (is_open_entrance(beside, game.built_in_levels)) entrances.push_back(beside - 64);
+    }
+    pc::set_title(map_title(done, game.built_in_levels, entrances));
 }
 
 void enter_the_level() {

@@ -43,10 +43,11 @@ const std::string& level_name(int level_number) {
     return names[static_cast<size_t>(level_number)];
 }
 
-std::string map_title(int levels_done, int built_in_levels, int entrance_level) {
+std::string map_title(int levels_done, int built_in_levels, const std::vector<int>& entrances) {
     std::string text = game_part() + " - Map (" + std::to_string(levels_done) + " of " +
                        std::to_string(built_in_levels) + " done)";
-    if (entrance_level > 0) text += " - " + named_level(entrance_level);
+    for (size_t i = 0; i < entrances.size(); ++i)
+        text += (i == 0 ? " - " : ", ") + named_level(entrances[i]);
     return text;
 }
 

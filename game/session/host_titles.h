@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qp6 {
 
@@ -14,10 +15,11 @@ inline constexpr const char* game_title = "The Quill Papers 6";
 // have none): the one place the titles look names up.
 const std::string& level_name(int level_number);
 
-// "The Quill Papers 6 - Map (3 of 12 done)", and, while the figure stands on
-// the entrance of level n (0: none), that level after it. An episode's
-// folder follows the game's name: "The Quill Papers 6 - OUTPOST - Map ...".
-std::string map_title(int levels_done, int built_in_levels, int entrance_level);
+// "The Quill Papers 6 - Map (3 of 12 done)", and, while the figure stands at
+// the entrances of levels (one step from entering them), those levels after
+// it: "... - Level 10: Engine Room". An episode's folder follows the game's
+// name: "The Quill Papers 6 - OUTPOST - Map ...".
+std::string map_title(int levels_done, int built_in_levels, const std::vector<int>& entrances);
 // "The Quill Papers 6 - Level 10: Engine Room".
 std::string level_title(int level_number);
 // "The Quill Papers 6 - DOCKING.LEV".
