@@ -98,6 +98,8 @@ class BrowserBackend : public Backend {
         set_suspended(true);
         const bool ran = run_program_and_wait(run, [] {});
         set_suspended(false);
+        // The other program titled the page its own way meanwhile.
+        browser::host_title(pc::title().c_str());
         return ran;
     }
 
