@@ -84,12 +84,7 @@ std::optional<KeptRun> offer_kept_run() {
     pc::color(15, 10);
     pc::cls();
     pc::print("Continue your last game? [Y/N]:");
-    std::string answer;
-    do {
-        answer = pc::wait_key();
-        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z')
-            answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
-    } while (answer != "Y" && answer != "N");
+    const std::string answer = wait_yes_no();
     if (answer == "N") {
         discard_kept_run();
         return std::nullopt;

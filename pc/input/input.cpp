@@ -43,7 +43,7 @@ void take_key(std::string& out) {
 }
 
 bool mouse_enabled() {
-    return !machine().options.no_mouse;
+    return !input().settings.no_mouse;
 }
 
 // Moves the cursor one cell back (over a pending wrap, or to the end of the
@@ -117,8 +117,9 @@ RandomState& random_state() {
 
 namespace core {
 
-void reset_input() {
+void reset_input(const InputSettings& settings) {
     input() = Input{};  // the typematic too: no key is held
+    input().settings = settings;
     random_state() = RandomState{};
 }
 

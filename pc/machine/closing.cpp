@@ -69,7 +69,7 @@ std::string screen_text() {
 
 void hold_last_screen() {
     Machine& m = machine();
-    if (!m.options.hold_last_screen || m.closed_by_user || m.quit_requested || m.close_pending)
+    if (!m.settings.hold_last_screen || m.closed_by_user || m.quit_requested || m.close_pending)
         return;
     // A blank screen at the end is held only when the program kept the
     // screen before it (keep_screen_for_end).

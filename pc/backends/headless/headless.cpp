@@ -19,33 +19,33 @@ namespace {
 
 // A script that is used up, or that waits for keyboard reads the program
 // no longer makes, leaves the program idling: the limit ends it.
-bool idle_limit_reached(double now) {
+bool idle_limit_reached(double now, double limit_ms) {
     const core::Machine& m = core::machine();
     if (!m.running) return false;
     const core::Script& s = m.script;
     if (!s.used_up() && !s.waiting_polls) return false;
     // A last `wait` is part of the script: the idle time starts when it ends.
     const double idle_since = std::max(s.last_progress_ms, s.resume_at_ms);
-    return now - idle_since >= m.options.idle_limit_s * 1000.0;
-}
-
-void check_idle_limit(double now) {
-    if (idle_limit_reached(now)) throw core::ProgramEnd{3};
+    return now - idle_since >= limit_ms;
 }
 
 }  // namespace
+
+void HeadlessBackend::check_idle_limit() const {
+    if (idle_limit_reached(virtual_ms_, idle_limit_ms_)) throw core::ProgramEnd{3};
+}
 
 void HeadlessBackend::wait_until(double t_ms) {
     double next = std::min(t_ms, std::floor(virtual_ms_) + 1.0);
     const double exact = core::next_exact_due_ms();
     if (exact > virtual_ms_) next = std::min(next, exact);
     virtual_ms_ = next;
-    check_idle_limit(virtual_ms_);
+    check_idle_limit();
 }
 
 void HeadlessBackend::read(Read) {
     virtual_ms_ += 1;
-    check_idle_limit(virtual_ms_);
+    check_idle_limit();
 }
 
 bool HeadlessBackend::run_program(const ProgramRun& run) {
@@ -71,8 +71,13 @@ double parse_clock(const std::string& text) {
     return h * 3600.0 + mi * 60.0 + s;
 }
 
-std::unique_ptr<Backend> make_headless_backend(double start_seconds) {
-    return std::make_unique<HeadlessBackend>(start_seconds);
+std::unique_ptr<Backend> make_headless_backend(double start_seconds, double idle_limit_s) {
+    return std::make_unique<HeadlessBackend>(start_seconds, idle_limit_s);
+}
+
+std::unique_ptr<Backend> make_headless_backend() {
+    static const core::Options defaults = core::in_process_options();
+    return make_headless_backend(parse_clock(defaults.clock), defaults.idle_limit_s);
 }
 
 }  // namespace pc::detail

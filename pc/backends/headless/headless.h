@@ -13,7 +13,8 @@ namespace pc::detail {
 
 class HeadlessBackend final : public Backend {
   public:
-    explicit HeadlessBackend(double start_seconds) : start_seconds_(start_seconds) {}
+    HeadlessBackend(double start_seconds, double idle_limit_s)
+        : start_seconds_(start_seconds), idle_limit_ms_(idle_limit_s * 1000.0) {}
 
     double now_ms() const override { return virtual_ms_; }
     double start_seconds() const override { return start_seconds_; }
@@ -31,8 +32,11 @@ class HeadlessBackend final : public Backend {
     void advance(double ms) { virtual_ms_ += ms; }
 
   private:
+    void check_idle_limit() const;
+
     double virtual_ms_ = 0;
     double start_seconds_;
+    double idle_limit_ms_;
 };
 
 // "HH:MM:SS" as seconds since midnight; -1 when it is not a time of day.

@@ -54,12 +54,13 @@ struct WindowState {
 
 class SdlBackend : public Backend {
   public:
-    SdlBackend(SDL_Window* window, sdl::Drawing drawing, double volume, bool fullscreen)
+    SdlBackend(SDL_Window* window, sdl::Drawing drawing, const DisplaySettings& settings)
         : window_(window),
           renderer_(drawing.renderer),
           presenter_(std::move(drawing.presenter)),
-          audio_(volume) {
-        if (fullscreen) {
+          pad_buttons_(settings.gamepad_buttons),
+          audio_(settings.volume) {
+        if (settings.fullscreen) {
             // The window manager's borders, if there is one, arrive as events.
             SDL_PumpEvents();
             set_fullscreen(true);
@@ -69,9 +70,9 @@ class SdlBackend : public Backend {
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
             state_.frames.frame_interval_ms = 1000.0 / mode.refresh_rate;
         shot_dir_ = std::filesystem::current_path().string();
-        if (const char* path = std::getenv("QP6_RECORD"); path && *path) {
+        if (const std::string& path = settings.record_path; !path.empty()) {
             if (!recorder_.open(path, detail::now_ms()))
-                std::fprintf(stderr, "cannot write the recording %s\n", path);
+                std::fprintf(stderr, "cannot write the recording %s\n", path.c_str());
         }
         SDL_ShowCursor(SDL_DISABLE);  // the PC draws its own pointer
         SDL_StartTextInput();
@@ -316,7 +317,7 @@ class SdlBackend : public Backend {
             SDL_GameControllerClose(controller);  // announced twice
             return;
         }
-        pads_.emplace(id, Pad{controller, sdl::PadKeys(pad_setting_.buttons)});
+        pads_.emplace(id, Pad{controller, sdl::PadKeys(pad_buttons_)});
     }
 
     void close_pad(SDL_JoystickID id) {
@@ -439,7 +440,7 @@ class SdlBackend : public Backend {
         sdl::PadKeys keys;
     };
     std::map<SDL_JoystickID, Pad> pads_;
-    GamepadSetting pad_setting_ = gamepad_setting();
+    const std::vector<PadButton> pad_buttons_;  // and their keys
     bool covering_ = false;  // fullscreen as a window covering the display
     sdl::Rect windowed_;     // the window's place before it covered the display
     bool holding_ = false;
@@ -458,12 +459,12 @@ class SdlBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> make_display_backend(const std::string& title,
-                                              const core::Options& options) {
-    return make_sdl_backend(title, options.scale, options.fullscreen, options.volume);
+                                              const DisplaySettings& settings) {
+    return make_sdl_backend(title, settings);
 }
 
-std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
-                                          double volume) {
+std::unique_ptr<Backend> make_sdl_backend(const std::string& title,
+                                          const DisplaySettings& settings) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -482,9 +483,9 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
     }
     // Pads announce themselves (those plugged in already too) as added
     // devices; without the subsystem the game is played from the keyboard.
-    if (gamepad_setting().enabled && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    if (settings.gamepad && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "no gamepads: %s\n", SDL_GetError());
-    if (scale < 1) scale = default_scale;
+    const int scale = settings.scale < 1 ? default_scale : settings.scale;
     // A fullscreen start goes fullscreen once the window is there, the way
     // the toggle does (see sdl_fullscreen.h).
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -497,13 +498,13 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
     sdl::Drawing drawing;
-    if (!sdl::open_drawing(window, drawing)) {
+    if (!sdl::open_drawing(window, settings.present, drawing)) {
         std::fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(window, std::move(drawing), volume, fullscreen);
+    return std::make_unique<SdlBackend>(window, std::move(drawing), settings);
 }
 
 }  // namespace pc::detail
