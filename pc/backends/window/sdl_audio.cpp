@@ -80,9 +80,10 @@ bool SdlAudio::open_device() {
     if (device_ == 0) return false;
     if (!wave_ || wave_->sample_rate() != have.freq)
         wave_ = std::make_unique<audio::SquareWave>(have.freq, full_level * volume_);
-    // two device buffers behind the program: changes are stamped with their
-    // time and always land inside a buffer still to be rendered
-    latency_ms_ = 2.0 * have.samples * 1000.0 / have.freq;
+    // A buffer and a half behind the program: changes are stamped with
+    // their time, and a change made just before a buffer is asked for still
+    // lands inside it (the half is for an audio thread that runs late).
+    latency_ms_ = 1.5 * have.samples * 1000.0 / have.freq;
     // the device starts paused: the first tone starts it
     paused_ = true;
     paused_at_ms_ = clock_ms();
@@ -138,7 +139,9 @@ void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const unsigned long pushed = audio->pushes_;  // a change pushed later is not seen here
     std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-    audio->schedule_.render(*audio->wave_, out, count, clock_ms() - audio->latency_ms_);
+    const double now = clock_ms();
+    audio->schedule_.render(*audio->wave_, out, count, now - audio->latency_ms_);
+    if (Tap tap = audio->tap_) tap(audio->tap_user_, out, count, now);
     if (audio->wave_->silent() && audio->schedule_.empty()) audio->quiet_after_ = pushed;
 }
 
