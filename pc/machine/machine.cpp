@@ -232,6 +232,7 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
         return chosen.status;
     }
     m.backend = std::move(chosen.backend);
+    m.title = program_name;  // the window opened with it
     open_trace(m, options.trace_path);
     host_signal = 0;
     // A signal the program was started to ignore (nohup) stays ignored.

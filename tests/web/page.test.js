@@ -127,6 +127,8 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await page.waitForTimeout(60);
   await page.mouse.up();
   await s.waitForPicture(page, native.snap('map.png'));
+  assert.match(await page.title(), /^The Quill Papers 6 - Map \(0 of 12 done\)/,
+    'the page\'s title says where the player is');
   assert.equal(await page.evaluate(() => document.getElementById('screen').style.cursor), 'default',
     'the map hides the driver\'s pointer: the page\'s cursor is back');
   await s.waitFor(page, (n) => qp6.audioTrace.filter((e) => e.hz > 0).length >= n, tune.length);
@@ -139,6 +141,7 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await page.waitForTimeout(1500);
   await page.keyboard.press('ArrowUp');
   await s.waitForPicture(page, native.snap('level.png'));
+  assert.match(await page.title(), /^The Quill Papers 6 - Level \d+: \S/, 'and names the level');
   await page.keyboard.press('ArrowRight');
   await s.waitForPicture(page, native.snap('moved.png'));
   await context.close();

@@ -62,6 +62,10 @@ bool HeadlessBackend::run_program(const ProgramRun& run) {
         run, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
 }
 
+void HeadlessBackend::set_title(const std::string& title) {
+    trace("title " + title);
+}
+
 void HeadlessBackend::program_ended() {
     core::write_snapshot("final");
 }

@@ -1,12 +1,46 @@
 // SDL2 audio output of the speaker.
 #include "pc/backends/window/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "pc/speaker/audio_timing.h"
 
 namespace pc::sdl {
+
+namespace {
+
+// The sound library's own back-ends write their complaints about a missing
+// device straight to stderr, eight lines of them for a machine without sound
+// card; while the device is looked for they go nowhere, and the program says
+// in one line what it means.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) ::close(nowhere);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 double SdlAudio::clock_ms() {
     using namespace std::chrono;
@@ -15,9 +49,17 @@ double SdlAudio::clock_ms() {
 
 SdlAudio::SdlAudio(double volume, double close_after_ms)
     : volume_(std::clamp(volume, 0.0, 1.0)), close_after_ms_(close_after_ms) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silent
-    if (!open_device()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            opened = open_device();
+            if (!opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!opened) {
+        // no sound: the program runs silent
+        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
         return;
     }
     have_audio_ = true;
@@ -31,7 +73,10 @@ bool SdlAudio::open_device() {
     want.samples = buffer_frames;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    {
+        QuietStderr quiet;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
     if (device_ == 0) return false;
     if (!wave_ || wave_->sample_rate() != have.freq)
         wave_ = std::make_unique<audio::SquareWave>(have.freq, full_level * volume_);
