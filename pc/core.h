@@ -107,6 +107,9 @@ struct Machine {
     bool close_pending = false;   // a close asked and not declined
     bool close_reported = false;  // a waiting read has already given up for it
     bool closed_by_user = false;  // the run ends on the user's close: no last-screen hold
+    std::string title;             // the host's title, as last set
+    bool have_kept_screen = false;  // keep_screen_for_end: kept_screen is the one to hold
+    detail::Frame kept_screen;
     std::uint64_t keyboard_reads = 0;  // counted for `polls`
     double clock_read_ms = -1e9;       // when the program last read TIMER
 };

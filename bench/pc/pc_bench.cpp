@@ -118,7 +118,8 @@ class RealClockOnly final : public pc::detail::Backend {
     void speaker_frequency(double) override {}
     bool run_program(const pc::detail::ProgramRun&) override { return false; }
     void program_ended() override {}
-    bool hold_last_screen(const std::string&) override { return false; }
+    bool hold_last_screen(const pc::detail::Frame&, const std::string&) override { return false; }
+    void set_title(const std::string&) override {}
 
   private:
     pc::detail::RealClock clock_;

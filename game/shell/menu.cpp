@@ -6,6 +6,7 @@
 #include "game/map/map.h"
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/kept_run.h"
 #include "game/session/music.h"
 #include "game/shell/shell.h"
@@ -53,6 +54,7 @@ void draw_menu() {
     pc::cls();
     music_disable();  // 3
     game.user_level_missing = 0;
+    pc::set_title(game_title);
 
     for (int id = 1; id <= 6; ++id) {  // 4
         const MenuButton& b = menu_buttons[id - 1];

@@ -4,6 +4,7 @@
 #include "common/picture.h"
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/music.h"
 #include "game/session/restart.h"
 #include "game/shell/shell.h"
@@ -57,6 +58,7 @@ void cheat_dialog() {
 
 // Steps 1 to 8: done once per run.
 void program_entry() {
+    pc::set_title(game_title);
     pc::set_error_handler(handle_error);  // 1
 
     pc::on_play(1, refill);  // 2

@@ -14,6 +14,7 @@
 
 namespace pc::detail {
 
+struct Frame;
 // What the backends take from the settings, handed to the one a run asks
 // for when it is made: no backend reads a setting anywhere else.
 // The headless backend's:
@@ -88,11 +89,16 @@ class Backend {
     // ---- the end of the program
     // The program has ended (its status is known, its files are still open).
     virtual void program_ended() = 0;
-    // It ended by itself: from now on show its last screen with `hint` drawn
-    // below it by the backend (never into screen memory), while the machine
-    // goes on pumping until a key, a click or a close. False from a backend
-    // that does not: the run then ends at once.
-    virtual bool hold_last_screen(const std::string& hint) = 0;
+    // It ended by itself: from now on show `screen` (its last screen) with
+    // `hint` drawn below it by the backend (never into screen memory), while
+    // the machine goes on pumping until a key, a click or a close. False
+    // from a backend that does not: the run then ends at once.
+    virtual bool hold_last_screen(const Frame& screen, const std::string& hint) = 0;
+
+    // ---- the title
+    // Where the user is, for the window's (the page's) title. Called only
+    // when it changes.
+    virtual void set_title(const std::string& title) = 0;
 };
 
 // The PC on a virtual clock (see headless/headless.h); TIMER starts at

@@ -13,9 +13,14 @@ namespace pc {
 
 namespace core {
 
-Input& input() {
+// Built once, out of line: the accessor stays a test and a load.
+[[gnu::noinline]] static Input* build_input() {
     static Input in;
-    return in;
+    return &in;
+}
+Input& input() {
+    static Input* const in = build_input();
+    return *in;
 }
 
 }  // namespace core

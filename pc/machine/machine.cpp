@@ -21,9 +21,15 @@ namespace pc {
 
 namespace core {
 
-Machine& machine() {
+// The state is built once, out of line, so the accessor called at every
+// operation is a test and a load.
+[[gnu::noinline]] static Machine* build_machine() {
     static Machine m;
-    return m;
+    return &m;
+}
+Machine& machine() {
+    static Machine* const m = build_machine();
+    return *m;
 }
 
 // Ctrl+C, a kill from the host or a closed terminal (SIGHUP) ends the
@@ -71,9 +77,15 @@ const DueMoment next_clock_tick{[] {
 static void open_trace(Machine& m, const std::string& path) {
     if (path.empty()) return;
     m.trace_file = std::fopen(path.c_str(), "w");
-    if (!m.trace_file)
+    if (!m.trace_file) {
         std::fprintf(stderr, "%s: cannot write the trace %s\n", m.program_name.c_str(),
                      path.c_str());
+        return;
+    }
+    // Written in large blocks and whole when the run ends (also by a signal
+    // or the error handler): a flush per event was a system call per note,
+    // a large part of a headless replay's time.
+    std::setvbuf(m.trace_file, nullptr, _IOFBF, 1 << 16);
 }
 
 static std::string executable_dir(const char* argv0) {
@@ -220,6 +232,7 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
         return chosen.status;
     }
     m.backend = std::move(chosen.backend);
+    m.title = program_name;  // the window opened with it
     open_trace(m, options.trace_path);
     host_signal = 0;
     // A signal the program was started to ignore (nohup) stays ignored.
@@ -305,7 +318,6 @@ void trace(const std::string& event_and_args, double at_ms) {
     if (!m.trace_file) return;
     std::fprintf(m.trace_file, "%lld %s\n", static_cast<long long>(std::floor(at_ms)),
                  event_and_args.c_str());
-    std::fflush(m.trace_file);
 }
 
 void service() {

@@ -16,7 +16,8 @@ const { test: nodeTest, before, after } = require('node:test');
 const root = path.resolve(__dirname, '../..');
 const webBuild = process.env.QP6_WEB_BUILD || path.join(root, 'build-web');
 const site = path.join(webBuild, 'site');
-const hostGame = path.join(webBuild, 'host', 'game');
+// The native build beside the page (scripts/build-web.sh: QP6_WEB_HOST or build-web/host).
+const hostGame = path.join(process.env.QP6_WEB_HOST || path.join(webBuild, 'host'), 'game');
 
 // ------------------------------------------------------------- server --
 

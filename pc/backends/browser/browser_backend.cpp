@@ -130,12 +130,15 @@ class BrowserBackend : public Backend {
         set_suspended(true);
         const bool ran = run_program_and_wait(run, [] {});
         set_suspended(false);
+        // The other program titled the page its own way meanwhile.
+        browser::host_title(pc::title().c_str());
         return ran;
     }
 
     void program_ended() override {}
     // the page shows its own choice of programs when one ends
-    bool hold_last_screen(const std::string&) override { return false; }
+    bool hold_last_screen(const Frame&, const std::string&) override { return false; }
+    void set_title(const std::string& title) override { browser::host_title(title.c_str()); }
 
     bool suspended() const { return state_.suspended; }
 

@@ -1,6 +1,6 @@
 // The headless backend: the PC on a virtual clock that moves only when the
 // program reads input or waits, no display and no sound, the "final"
-// snapshot at the end, and the idle limit that ends a program left waiting
+// snapshot at the end, the titles in the trace, and the idle limit that ends a program left waiting
 // once its script is used up. Tests and the harness run on it; so does code
 // run outside pc::run().
 #pragma once
@@ -24,7 +24,9 @@ class HeadlessBackend final : public Backend {
     void speaker_frequency(double) override {}
     bool run_program(const ProgramRun& run) override;
     void program_ended() override;
-    bool hold_last_screen(const std::string&) override { return false; }
+    bool hold_last_screen(const Frame&, const std::string&) override { return false; }
+    // A title goes into the trace ("title TEXT"), where tests read it.
+    void set_title(const std::string& title) override;
 
     // Moves the clock on without servicing anything (the script fuzzer).
     void advance(double ms) { virtual_ms_ += ms; }
