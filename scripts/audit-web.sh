@@ -9,4 +9,4 @@ scripts/install-deps.sh --web
 scripts/build-web.sh
 cd tests/web/audit
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-CHROME_PATH="${CHROME_PATH:-/usr/bin/chromium}" node audit.mjs
+node audit.mjs

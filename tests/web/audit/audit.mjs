@@ -45,8 +45,13 @@ function serve() {
 
 const server = await serve();
 const url = 'http://127.0.0.1:' + server.address().port + '/';
+// Debian's /usr/bin/chromium is a script that may outlive a kill of its
+// own process and leave the browser running: the browser itself is
+// launched where it is there.
+const debianBrowser = '/usr/lib/chromium/chromium';
 const chrome = await chromeLauncher.launch({
-  chromePath: process.env.CHROME_PATH || '/usr/bin/chromium',
+  chromePath: process.env.CHROME_PATH ||
+    (fs.existsSync(debianBrowser) ? debianBrowser : '/usr/bin/chromium'),
   chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
