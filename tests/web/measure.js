@@ -34,7 +34,7 @@ function weight() {
   add('to start the game (page, quilpap6, data)',
     [...page, 'quilpap6.wasm', 'quilpap6.js', ...data]);
   add('everything', [...page, ...data,
-    ...['quilpap6', 'tileplan', 'pixshop', 'setup'].flatMap((p) => [p + '.wasm', p + '.js'])]);
+    ...['quilpap6', 'tileplan', 'pixshop', 'setup', 'check'].flatMap((p) => [p + '.wasm', p + '.js'])]);
   for (const r of rows)
     console.log(`${r.label.padEnd(44)} ${(r.raw / 1024).toFixed(0).padStart(6)} KiB  gzip ${(r.gz / 1024).toFixed(0).padStart(5)} KiB`);
 }
