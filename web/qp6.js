@@ -353,7 +353,9 @@ import { createGamepads } from './gamepad.js';
   //   holding those files and the player's settings; nothing is kept.
   //   record: the session's keys and mouse are recorded as a script (as
   //   QP6_RECORD does in the window), downloaded when the program ends.
-  async function runProgram(name, args, harness, visit, record) {
+  //   launch: {cancelled} of the player's start; cancelled while the code
+  //   was still coming, the program never runs.
+  async function runProgram(name, args, harness, visit, record, launch) {
     const make = await factory(name);
     const host = { present, frequency, storageDirty: (m) => store.dirty(m), sync, shell, title,
       message: (m, heading, text) => showMessage(heading + ': ' + text) };
@@ -400,7 +402,9 @@ import { createGamepads } from './gamepad.js';
       }],
     })]);
     qp6.running.push(mod);
+    if (launch && starting === launch) starting = null;
     try {
+      if (launch && launch.cancelled) return 0;
       return await callMain(mod, name, args);
     } finally {
       if (harness && harness.collect) harness.collect(mod);
@@ -495,6 +499,8 @@ import { createGamepads } from './gamepad.js';
   }
 
   let wanted = null;  // the program to start when the running one has ended
+  let ready = false;  // the page has started its first program
+  let starting = null;  // the player's program whose code is still coming
 
   // A program that ended by itself leaves its last screen, as the window
   // holds it, until a key or a click closes it.
@@ -548,6 +554,13 @@ import { createGamepads } from './gamepad.js';
   // unsaved work asks first; choosing again closes it), then starts the
   // chosen program.
   function choose(name, args, visit) {
+    if (!ready || starting) {
+      // the page or the running program is still loading: the choice
+      // replaces it once it has come
+      wanted = { name, args, visit };
+      if (starting) starting.cancelled = true;
+      return;
+    }
     if (!top()) {
       start(name, args, visit);
       return;
@@ -566,9 +579,11 @@ import { createGamepads } from './gamepad.js';
     held.hidden = true;
     canvas.focus();
     wanted = null;
+    const launch = { cancelled: false };
+    starting = launch;
     if (recording) statusLine.textContent = 'Recording ' + PROGRAMS[name] +
       ': its script downloads when it ends';
-    qp6.ended = runProgram(name, args || [], null, visit, recording).then((status) => {
+    qp6.ended = runProgram(name, args || [], null, visit, recording, launch).then((status) => {
       qp6.state = 'ended';
       qp6.exitStatus = status;
       if (wanted) {
@@ -578,8 +593,10 @@ import { createGamepads } from './gamepad.js';
       holdLastScreen(name);
     }, (err) => {
       qp6.state = 'ended';
+      if (starting === launch) starting = null;
       console.error(err);
       showMessage(PROGRAMS[name] + ' stopped: ' + err);
+      if (wanted) start(wanted.name, wanted.args, wanted.visit);
     });
     return qp6.ended;
   }
@@ -692,7 +709,10 @@ import { createGamepads } from './gamepad.js';
     panel.render();
     panel.persistence();
     const first = params.get('program');
-    start(first in PROGRAMS && first !== 'setup' ? first : 'quilpap6');
+    ready = true;
+    // a program chosen while the page loaded is the one it starts
+    if (wanted) start(wanted.name, wanted.args, wanted.visit);
+    else start(first in PROGRAMS && first !== 'setup' ? first : 'quilpap6');
     if (sharing.opened()) sharing.open(location.href);
   }
 

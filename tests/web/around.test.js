@@ -101,3 +101,22 @@ test('a program that ends by itself leaves its last screen until a key closes it
   assert.equal(await page.evaluate(lit), false, 'and closed');
   await context.close();
 });
+
+test('a program chosen while the first one is still loading replaces it: one program runs, the one chosen', async () => {
+  const context = await served.browser.newContext({ viewport: { width: 1024, height: 768 },
+    serviceWorkers: 'block' });
+  // the game's code comes late, as on a slow connection
+  await context.route('**/quilpap6.wasm', async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await route.continue();
+  });
+  const page = await context.newPage();
+  await page.goto(served.server.url);
+  await s.waitFor(page, () => window.qp6 && qp6.state === 'running' && qp6.program === 'quilpap6', null);
+  await page.locator('button[data-program="tileplan"]').click();
+  await s.waitForText(page, 'Choose an option:');
+  await page.waitForTimeout(3000);  // the game's code has come by now
+  assert.deepEqual(await page.evaluate(() => [qp6.program, qp6.running.length]), ['tileplan', 1]);
+  assert.match(await page.evaluate(() => qp6.screenText()), /Choose an option:/);
+  await context.close();
+});
