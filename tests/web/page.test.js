@@ -131,7 +131,12 @@ test('real input: a click on a menu button, keys move the figure on the map and 
     'the page\'s title says where the player is');
   assert.equal(await page.evaluate(() => document.getElementById('screen').style.cursor), 'default',
     'the map hides the driver\'s pointer: the page\'s cursor is back');
-  await s.waitFor(page, (n) => qp6.audioTrace.filter((e) => e.hz > 0).length >= n, tune.length);
+  await s.waitFor(page, (n) => qp6.audioTrace.filter((e) => e.hz > 0).length >= n, tune.length)
+    .catch(async (e) => {
+      const heard = await page.evaluate(() => ({ trace: qp6.audioTrace, now: qp6.audioNow(),
+        screen: qp6.screenText().slice(0, 200) }));
+      throw new Error(e.message + '; the audio graph was given ' + JSON.stringify(heard));
+    });
   const heard = await page.evaluate(() => qp6.audioTrace.filter((e) => e.hz > 0).map((e) => e.hz));
   assert.deepEqual(heard.slice(0, tune.length), tune, 'the notes given to the audio graph');
 
