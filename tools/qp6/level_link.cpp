@@ -216,7 +216,9 @@ std::vector<LinkFile> files_of_link(const std::string& link) {
         if (end == std::string::npos || end - at > 40) throw LinkError(damaged);
         const std::string head = packed.substr(at, end - at);
         const std::size_t space = head.rfind(' ');
-        if (space == std::string::npos || space + 1 == head.size() ||
+        // Seven digits hold any size the unpacked limit allows; more would
+        // overflow the reading of the number.
+        if (space == std::string::npos || space + 1 == head.size() || head.size() - space > 8 ||
             head.find_first_not_of("0123456789", space + 1) != std::string::npos)
             throw LinkError(damaged);
         const std::string name = head.substr(0, space);
