@@ -3,12 +3,12 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
 #include <utility>
+
+#include "pc/dos/host_io.h"
 
 namespace common {
 
@@ -39,12 +39,19 @@ std::string find_file(const fs::path& dir, const std::string& want) {
     return "";
 }
 
+// A map or a level is a few hundred bytes, its pictures' names included:
+// a file far larger is none, and is not read on.
+constexpr size_t most_file_bytes = 1u << 20;
+
 // Lines ended by CR LF or LF; a DOS end-of-file mark (26) ends the text.
-bool read_lines(const fs::path& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return false;
+// What kept the file from being read, or "".
+std::string read_lines(const std::string& path, std::vector<std::string>& lines) {
+    std::string text;
+    int error = 0;
+    const auto read = pc::hostfile::read_bounded(path, most_file_bytes,
+                                                 pc::hostfile::Streams::refused, text, error);
+    if (read != pc::hostfile::ReadResult::ok)
+        return pc::hostfile::read_problem(read, error, most_file_bytes);
     const size_t mark = text.find('\x1a');
     if (mark != std::string::npos) text.resize(mark);
     lines.clear();
@@ -57,7 +64,7 @@ bool read_lines(const fs::path& path, std::vector<std::string>& lines) {
         lines.push_back(line);
         at = end + 1;
     }
-    return true;
+    return "";
 }
 
 std::string byte_text(unsigned char c) {
@@ -109,8 +116,8 @@ bool plain_name(const std::string& name) {
 bool read_level(const Episode& e, int n, Grid& grid, std::string& problem) {
     const std::string& label = e.level_files[static_cast<size_t>(n)];
     std::vector<std::string> lines;
-    if (!read_lines(e.level_files[static_cast<size_t>(n)], lines)) {
-        problem = label + ": cannot be read";
+    if (const std::string why = read_lines(e.level_files[static_cast<size_t>(n)], lines); !why.empty()) {
+        problem = label + ": " + why;
         return false;
     }
     if (lines.size() < 9) {
@@ -153,8 +160,8 @@ bool read_level(const Episode& e, int n, Grid& grid, std::string& problem) {
 bool read_map(Episode& e, std::string& problem) {
     const std::string& label = e.map_file;
     std::vector<std::string> lines;
-    if (!read_lines(e.map_file, lines)) {
-        problem = label + ": cannot be read";
+    if (const std::string why = read_lines(e.map_file, lines); !why.empty()) {
+        problem = label + ": " + why;
         return false;
     }
     while (lines.size() > 9 && lines.back().empty()) lines.pop_back();

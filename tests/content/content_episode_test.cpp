@@ -299,6 +299,8 @@ std::vector<Broken> broken_episodes() {
          "ep/2.lev: holds 8 lines; a level has nine rows"},
         {"a row of 19 cells", with({{"2.LEV", short_row}}),
          "ep/2.lev:7: a row has 20 cells, this one has 19"},
+        {"a level past any level's size", with({{"3.LEV", walk + std::string(2u << 20, ' ')}}),
+         "ep/3.lev: larger than 1 MiB; not read"},
         {"a byte that is no tile code", with({{"3.LEV", bad_code}}),
          "ep/3.lev:7: column 7: byte 38 (\"&\") is not a tile code"},
         {"a picture in the folder above", with({{"1.LEV", room("#m    %           e#", "../GAME.PIC")}}),
