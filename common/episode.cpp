@@ -91,8 +91,8 @@ std::vector<std::pair<std::string, size_t>> picture_names(const std::vector<std:
             std::string item;
             if (at < line.size() && line[at] == '"') {
                 const size_t close = line.find('"', at + 1);
-                item = line.substr(at + 1, close == std::string::npos ? std::string::npos
-                                                                       : close - at - 1);
+                item = line.substr(at + 1,
+                                   close == std::string::npos ? std::string::npos : close - at - 1);
                 at = close == std::string::npos ? line.size() : line.find(',', close);
             } else {
                 const size_t comma = line.find(',', at);
@@ -116,13 +116,14 @@ bool plain_name(const std::string& name) {
 bool read_level(const Episode& e, int n, Grid& grid, std::string& problem) {
     const std::string& label = e.level_files[static_cast<size_t>(n)];
     std::vector<std::string> lines;
-    if (const std::string why = read_lines(e.level_files[static_cast<size_t>(n)], lines); !why.empty()) {
+    if (const std::string why = read_lines(e.level_files[static_cast<size_t>(n)], lines);
+        !why.empty()) {
         problem = label + ": " + why;
         return false;
     }
     if (lines.size() < 9) {
-        problem = label + ": holds " + std::to_string(lines.size()) +
-                  " lines; a level has nine rows";
+        problem =
+            label + ": holds " + std::to_string(lines.size()) + " lines; a level has nine rows";
         return false;
     }
     for (size_t i = 0; i < 9; ++i) {
@@ -166,8 +167,7 @@ bool read_map(Episode& e, std::string& problem) {
     }
     while (lines.size() > 9 && lines.back().empty()) lines.pop_back();
     if (lines.size() != 9) {
-        problem = label + ": holds " + std::to_string(lines.size()) +
-                  " rows; a map has nine";
+        problem = label + ": holds " + std::to_string(lines.size()) + " rows; a map has nine";
         return false;
     }
     int starts = 0;
@@ -201,9 +201,9 @@ bool read_map(Episode& e, std::string& problem) {
         e.map.set_row(static_cast<int>(i + 1), row);
     }
     if (starts != 1) {
-        problem = label + (starts == 0 ? ": no start \"!\"; a map has one"
-                                       : ": " + std::to_string(starts) +
-                                             " starts \"!\"; a map has one");
+        problem =
+            label + (starts == 0 ? ": no start \"!\"; a map has one"
+                                 : ": " + std::to_string(starts) + " starts \"!\"; a map has one");
         return false;
     }
     if (entrances.empty()) {
@@ -330,7 +330,8 @@ std::vector<std::string> map_route_problems(const Episode& e) {
     std::map<char, Cell> doors;
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 20; ++x)
-            if (map.at(x, y) >= 'A' && map.at(x, y) <= 'L') doors[static_cast<char>(map.at(x, y))] = {x, y};
+            if (map.at(x, y) >= 'A' && map.at(x, y) <= 'L')
+                doors[static_cast<char>(map.at(x, y))] = {x, y};
 
     std::vector<std::string> problems;
     const std::set<char> open = reachable(map, {e.start_x, e.start_y});
@@ -355,13 +356,13 @@ std::vector<std::string> map_route_problems(const Episode& e) {
                 if ((done & (1u << (letter - 'A'))) || left.count(letter)) continue;
                 std::string done_text;
                 for (const auto& [d, c] : doors)
-                    if (done & (1u << (d - 'A'))) done_text += (done_text.empty() ? "" : ", ") + std::string(1, d);
-                problems.push_back(label + ": entrance " + std::string(1, letter) +
-                                   " is cut off once " + done_text + " " +
-                                   (done_text.size() > 1 ? "are" : "is") +
-                                   " done and the figure steps off " + std::string(1, last) +
-                                   " at " + cell_text(from) +
-                                   "; a completed entrance blocks the way");
+                    if (done & (1u << (d - 'A')))
+                        done_text += (done_text.empty() ? "" : ", ") + std::string(1, d);
+                problems.push_back(
+                    label + ": entrance " + std::string(1, letter) + " is cut off once " +
+                    done_text + " " + (done_text.size() > 1 ? "are" : "is") +
+                    " done and the figure steps off " + std::string(1, last) + " at " +
+                    cell_text(from) + "; a completed entrance blocks the way");
                 return problems;
             }
         }
