@@ -174,9 +174,10 @@ void build_editor_sprite_bank(EditorSpriteBank& bank) {
     pc::view_reset();
 }
 
-void load_user_art(int slot, const std::string& name, UserArtBank& art) {
+void load_user_art(int slot, const std::string& name, UserArtBank& art,
+                   const std::string& folder) {
     if (pc::in_current_directory(name)) {
-        read_picture_file(name, user_art_state.line);
+        read_picture_file(folder.empty() ? name : folder + "/" + name, user_art_state.line);
     } else {
         // A level names pictures of its own directory: a name that leads
         // elsewhere (another directory, another drive) is never opened and

@@ -44,7 +44,9 @@ using UserArtBank = std::array<pc::Image, 10>;
 void build_game_sprite_bank(GameSpriteBank& bank);
 void build_editor_sprite_bank(EditorSpriteBank& bank);
 // Reads a picture file, draws it at the top-left corner and captures it. A
-// name outside the current directory is taken as a missing file.
-void load_user_art(int slot, const std::string& name, UserArtBank& art);
+// name outside the current directory (or outside `folder`, the folder of
+// the level that names it, when one is given) is taken as a missing file.
+void load_user_art(int slot, const std::string& name, UserArtBank& art,
+                   const std::string& folder = "");
 
 }  // namespace common

@@ -13,6 +13,8 @@ constexpr int grid_colour = 40;
 // Undo and redo: the codes Ctrl+Z and Ctrl+Y give.
 const std::string ctrl_z = "\x1a";
 const std::string ctrl_y = "\x19";
+// Play-testing: F5, an extended key (scan code 63).
+const std::string f5_key = std::string("\0", 1) + '\x3f';
 
 enum MouseFunction { mouse_reset = 0, mouse_show = 1, mouse_hide = 2, mouse_read = 3 };
 
@@ -263,6 +265,7 @@ void editing_screen(EditorState& state) {
         }
         if (key == ctrl_z) take_step(state, false);
         if (key == ctrl_y) take_step(state, true);
+        if (key == f5_key) play_test(state);
         if (pointer.buttons == 1) {
             state.level_saved = false;
             if (cell.over_grid()) click_cell(state, cell);

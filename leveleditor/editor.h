@@ -43,6 +43,13 @@ void editing_screen(EditorState& state);
 
 // The menu and its files.
 void save_dialogue(EditorState& state, bool from_editing_screen);
+// A level file that could not be written: the error as the handler shows
+// it, then a key (text mode). The level in memory stays as it is.
+void report_unwritten_level(int error_number);
+
+// F5 on the editing screen: the level in memory played in the game, then
+// the editing screen again as it was.
+void play_test(EditorState& state);
 void run_tileplan();
 
 }  // namespace tileplan

@@ -174,13 +174,17 @@ bool write_level(const EditorState& state, const std::string& typed) {
             name, common::user_level_lines(level_rows(state.grid), state.user_art_names));
     });
     if (error == 0) return true;
-    show_error_number(error);
-    pc::print_line("The level was not saved. Press a key...");
-    pc::wait_key();
+    report_unwritten_level(error);
     return false;
 }
 
 }  // namespace
+
+void report_unwritten_level(int error_number) {
+    show_error_number(error_number);
+    pc::print_line("The level was not saved. Press a key...");
+    pc::wait_key();
+}
 
 void save_dialogue(EditorState& state, bool from_editing_screen) {
     pc::screen(pc::Mode::text80x25);

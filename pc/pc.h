@@ -303,6 +303,15 @@ bool kill_file(const std::string& name);
 using FileWriter = std::function<void(const std::string& file_name)>;
 int save_file(const std::string& typed_name, const std::string& extension,
               const FileWriter& write);
+// A file of the current directory for the program's own brief use (work
+// handed to another program): created empty under a name no file there has
+// in any letter case, the stem followed by a number, then the extension, so
+// it can never take the place of a file of the user's. Returns the name, or
+// "" after raising the error that stopped it (70 in a read-only directory).
+std::string create_scratch_file(const std::string& stem, const std::string& extension);
+// Removes such a file when its use is over. Quiet: nothing is raised, and a
+// file that is gone already is no failure.
+void remove_scratch_file(const std::string& name);
 
 // ---------------------------------------------------------------- MS-DOS --
 
@@ -324,8 +333,9 @@ void change_drive(char letter);
 // (case-blind), waiting while the window stays alive. The current directory
 // is not searched: a program started from its own directory finds its
 // companions there anyway, and a folder of levels may hold anything. An
-// unknown command prints "Bad command or file name".
-void shell(const std::string& command);
+// unknown command prints "Bad command or file name". True when the program
+// ran (whatever it did), false when none did.
+bool shell(const std::string& command);
 
 // A typed name that names no file, before the program adds an extension:
 // empty, only dots, or only a drive or directory ("C:", "LEVELS\").

@@ -54,6 +54,9 @@ grep -E '^[WIPN]: ' "$work/lintian.txt" | sed 's/^/test-package: lintian: /' || 
 
 # The package's files as shipped, for checks that need no install.
 dpkg-deb -x "$deb" "$work/unpacked"
+for f in MAP.TXT 1.LEV 2.LEV 3.LEV BEACON.PIC; do
+  [ -f "$work/unpacked/usr/share/quilpap6/OUTPOST/$f" ] || fail "the example episode lacks OUTPOST/$f"
+done
 
 if [ "$(id -u)" -ne 0 ]; then
   if sudo -n true 2>/dev/null; then
@@ -134,9 +137,11 @@ grep -q "Play Quill Papers 6" "$work/snaps/menu.txt" || fail "the menu was not s
 sed -n 24p "$work/snaps/map.txt" | grep -q "Quill Papers 6" || fail "the map's status bar was not shown"
 [ "$(tr -d '\000' <"$work/snaps/map.idx" | wc -c)" -gt 1000 ] || fail "the map screen is blank"
 gamedir="$work/home/.local/share/quilpap6"
-expected="$(cd /usr/share/quilpap6 && ls -A QUILPAP6.CFG ./*.LEV ./*.PIC | sed 's|^\./||' | sort)"
+# Escape on the map kept the run there, as QUILPAP6.SAV.
+expected="$( (cd /usr/share/quilpap6 && ls -Ad QUILPAP6.CFG ./*.LEV ./*.PIC ./OUTPOST; echo QUILPAP6.SAV) |
+  sed 's|^\./||' | sort)"
 [ "$(ls -A "$gamedir" 2>/dev/null | sort)" = "$expected" ] ||
-  fail "the launcher's game directory holds other files than QUILPAP6.CFG and the example levels"
+  fail "the launcher's game directory holds other files than QUILPAP6.CFG, the example levels and episode and the kept run"
 [ ! -e "$work/home/.config" ] || fail "a headless run wrote a settings file"
 say "installed game reached the menu and the map"
 
@@ -151,6 +156,8 @@ run_installed "$gamedir" $'polls 1\nkey n\npolls 1\nkey y\npolls 1\nkey Enter' /
 [ "$(od -An -c "$gamedir/QUILPAP6.CFG" | tr -d ' \n')" = '2\r\n1\r\n' ] || fail "setup did not write QUILPAP6.CFG"
 /usr/bin/qp6 unpack-levels /usr/share/quilpap6/levels.qp6 "$work/levels.txt" || fail "installed qp6 failed"
 [ "$(wc -l <"$work/levels.txt")" = 108 ] || fail "qp6 unpacked no twelve levels"
+/usr/bin/qp6 check-episode /usr/share/quilpap6/OUTPOST >"$work/episode.txt" ||
+  { cat "$work/episode.txt" >&2; fail "the installed example episode does not pass qp6 check-episode"; }
 say "installed editors, setup program and qp6 work"
 
 # Removal: every file and link of the package gone; a directory stays only

@@ -30,10 +30,11 @@ void plain_rows_to_grid(const std::array<std::string, 10>& rows, Grid& source) {
     for (int y = 1; y <= 9; ++y) source.set_row(y, rows[static_cast<size_t>(y)]);
 }
 
-// Reads the user level and its pictures; false when the file is missing.
-bool read_user_level_and_art() {
+// Reads a user level (or an episode's level) and its pictures, which lie in
+// `folder` (empty: the current directory); false when the file is missing.
+bool read_user_level_and_art(const std::string& file, const std::string& folder) {
     common::UserLevel& level = user_level_rows();
-    const bool opened = common::read_user_level(game.user_level_file, level);
+    const bool opened = common::read_user_level(file, level);
     if (!opened || game.user_level_missing) {
         pc::cls();
         return false;
@@ -41,7 +42,7 @@ bool read_user_level_and_art() {
     game.error_context = 0;
     for (int k = 0; k < 10; ++k) {
         const std::string& name = level.names[static_cast<size_t>(k)];
-        if (!name.empty()) common::load_user_art(k, name, game.user_art);
+        if (!name.empty()) common::load_user_art(k, name, game.user_art, folder);
     }
     pc::cls();
     return true;
@@ -66,12 +67,18 @@ bool set_up_level(const LevelSource& source) {
     // reset as the grids are built).
     state.disks_in_level = 0;
     select_tune(2);
-    // 3. A user level comes from its file, with its pictures.
-    if (source.user_level() && !read_user_level_and_art()) return false;
+    // 3. A user level comes from its file, with its pictures; so does each
+    // level of an episode, from the episode's folder.
+    const bool from_file = source.user_level() || game.playing_episode();
+    if (source.user_level() && !read_user_level_and_art(game.user_level_file, "")) return false;
+    if (!source.user_level() && game.playing_episode() &&
+        !read_user_level_and_art(game.episode.level_files[static_cast<size_t>(source.level_number)],
+                                 game.episode.folder))
+        return false;
     // 4, 5. The source grid, unscrambled for a built-in level.
     play.tune_pending = 1;
     Grid cells;
-    if (source.user_level()) {
+    if (from_file) {
         plain_rows_to_grid(user_level_rows().rows, cells);
     } else {
         common::unscramble(game.level_table[static_cast<size_t>(source.level_number)], cells);

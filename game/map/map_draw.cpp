@@ -18,7 +18,16 @@ void draw_sprite(int x, int y, int sprite) {
 
 void read_map() {
     common::MapFile file;
-    common::read_map(file);
+    if (game.playing_episode()) {
+        // The episode's MAP.TXT, read and checked when the game started.
+        const common::Episode& e = game.episode;
+        file.grid = e.map;
+        file.grid.at(e.start_x, e.start_y) = map_path;
+        file.start_x = e.start_x;
+        file.start_y = e.start_y;
+    } else {
+        common::read_map(file);
+    }
     world_map.grid = file.grid;
     // Without a "!" the figure stays where it was.
     if (file.start_x != 0) {

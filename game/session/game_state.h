@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/episode.h"
 #include "pc/pc.h"
 
 namespace qp6 {
@@ -58,6 +59,17 @@ struct GameState {
     std::int16_t user_level_missing = 0;
 
     std::int16_t restart_flag = 0;
+
+    // The episode played in place of the built-in levels and the shipped
+    // map (quilpap6 --episode DIR); none when its levels is 0.
+    common::Episode episode;
+    bool playing_episode() const { return episode.levels > 0; }
+    // Where a file the run writes for itself lives: in the episode's folder
+    // when one is played, so that its run is its own, else in the current
+    // directory beside QUILPAP6.CFG.
+    std::string run_file(const std::string& name) const {
+        return playing_episode() ? common::episode_file_label(episode, name) : name;
+    }
 };
 
 extern GameState game;

@@ -11,7 +11,11 @@
 
 namespace qp6 {
 
-const std::string kept_run_file = "QUILPAP6.SAV";
+const std::string kept_run_name = "QUILPAP6.SAV";
+
+std::string kept_run_file() {
+    return game.run_file(kept_run_name);
+}
 
 namespace {
 
@@ -32,7 +36,7 @@ KeptRunState kept;
 void report(bool& told, const std::string& what) {
     if (told) return;
     told = true;
-    std::fprintf(stderr, "quilpap6: %s: %s\n", kept_run_file.c_str(), what.c_str());
+    std::fprintf(stderr, "quilpap6: %s: %s\n", kept_run_file().c_str(), what.c_str());
 }
 
 // Runs one file operation with its failures noted instead of shown; gives
@@ -99,7 +103,7 @@ std::vector<std::string> kept_run_lines(const KeptRun& run) {
     };
 }
 
-std::optional<KeptRun> parse_kept_run(const std::vector<std::string>& given) {
+std::optional<KeptRun> parse_kept_run(const std::vector<std::string>& given, int levels_played) {
     // Blank lines at the end are what an editor may leave; nothing else is.
     std::vector<std::string> lines = given;
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -113,10 +117,11 @@ std::optional<KeptRun> parse_kept_run(const std::vector<std::string>& given) {
         const char c = (*levels)[static_cast<size_t>(n - 1)];
         if (c != '0' && c != '1') return std::nullopt;
         run.completion[static_cast<size_t>(n)] = c == '1' ? 1 : 0;
+        if (c == '1' && n > levels_played) return std::nullopt;
         done += c == '1';
     }
     // A finished game, or one without lives, has had its ending.
-    if (done == levels_kept) return std::nullopt;
+    if (done == levels_played) return std::nullopt;
 
     long lives = 0, score = 0;
     const auto lives_text = value_of(lines[2], "LIVES");
@@ -138,10 +143,10 @@ std::optional<KeptRun> parse_kept_run(const std::vector<std::string>& given) {
 
 std::optional<KeptRun> read_kept_run() {
     // No file is the usual case and no failure.
-    if (pc::matching_files(kept_run_file).empty()) return std::nullopt;
+    if (pc::matching_files(kept_run_file()).empty()) return std::nullopt;
     std::vector<std::string> lines;
     const int error = quietly([&] {
-        if (!pc::open(kept_file_number, kept_run_file, pc::OpenMode::input)) return;
+        if (!pc::open(kept_file_number, kept_run_file(), pc::OpenMode::input)) return;
         // Past the signature and five lines it is no kept run whatever follows.
         for (std::string line; lines.size() <= 8 && !pc::eof(kept_file_number);) {
             if (!pc::read_file_line(kept_file_number, line)) break;
@@ -154,7 +159,7 @@ std::optional<KeptRun> read_kept_run() {
                "could not be read (error " + std::to_string(error) + "); it is ignored");
         return std::nullopt;
     }
-    std::optional<KeptRun> run = parse_kept_run(lines);
+    std::optional<KeptRun> run = parse_kept_run(lines, game.built_in_levels);
     if (!run) report(kept.reading_told, "is not a kept run of this game; it is ignored");
     return run;
 }
@@ -164,15 +169,15 @@ void report_foreign_kept_run() {
 }
 
 void write_kept_run(const KeptRun& run) {
-    const int error = quietly([&] { pc::write_file_atomic(kept_run_file, kept_run_lines(run)); });
+    const int error = quietly([&] { pc::write_file_atomic(kept_run_file(), kept_run_lines(run)); });
     if (error != 0)
         report(kept.keeping_told,
                "the run could not be kept (error " + std::to_string(error) + ")");
 }
 
 void discard_kept_run() {
-    if (pc::matching_files(kept_run_file).empty()) return;
-    const int error = quietly([&] { pc::kill_file(kept_run_file); });
+    if (pc::matching_files(kept_run_file()).empty()) return;
+    const int error = quietly([&] { pc::kill_file(kept_run_file()); });
     if (error != 0)
         report(kept.keeping_told, "could not be removed (error " + std::to_string(error) + ")");
 }

@@ -21,8 +21,10 @@ struct KeptRun {
     int facing = 0;
 };
 
-// The file's name, in the current directory (where QUILPAP6.CFG is read).
-extern const std::string kept_run_file;
+// The file's name: in the current directory (where QUILPAP6.CFG is read),
+// or in the folder of the episode being played, whose run is its own.
+extern const std::string kept_run_name;
+std::string kept_run_file();
 
 // Runs are kept: the keep_run setting is on and cheat mode is off.
 bool keeping_runs();
@@ -30,7 +32,9 @@ bool keeping_runs();
 // The file's lines for a run, and the run a file's lines hold (nothing for
 // lines that are not a kept run of this game).
 std::vector<std::string> kept_run_lines(const KeptRun& run);
-std::optional<KeptRun> parse_kept_run(const std::vector<std::string>& lines);
+// `levels` is the game's number of levels (an episode may have fewer than
+// twelve): a run with all of them done, or one past them, is none.
+std::optional<KeptRun> parse_kept_run(const std::vector<std::string>& lines, int levels = 12);
 
 // The kept run, if there is a sound one. A file that cannot be read or is
 // not a kept run is reported on stderr (once a program run) and ignored.

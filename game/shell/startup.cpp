@@ -106,7 +106,8 @@ namespace {
 
     common::build_game_sprite_bank(game.sprites);  // 19
 
-    common::read_built_in_levels(game.level_table);  // 20
+    // An episode's levels are read as user levels are, at each set-up.
+    if (!game.playing_episode()) common::read_built_in_levels(game.level_table);  // 20
     pc::view_reset();
 
     if (game.command_line_user_level == 1) {  // 21
@@ -124,7 +125,9 @@ namespace {
     if (startup.tail == cheat_phrase) cheat_dialog();  // 10
 
     game.disk_tile_code = std::string(1, disk_tile);  // 11
-    game.built_in_levels = 12;
+    // An episode's levels stand in for the built-in ones: all its entrances
+    // done is the win.
+    game.built_in_levels = game.playing_episode() ? static_cast<std::int16_t>(game.episode.levels) : 12;
     pc::randomize(pc::timer());
 
     if (game.restart_flag == 0) {  // 12

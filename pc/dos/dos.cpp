@@ -207,7 +207,7 @@ bool in_current_directory(const std::string& name) {
            rest.find_first_of("/\\") == std::string::npos;
 }
 
-void shell(const std::string& command) {
+bool shell(const std::string& command) {
     detail::service();
     detail::trace("shell " + command);
     // The command's first word names the program; the rest are its arguments.
@@ -220,10 +220,10 @@ void shell(const std::string& command) {
         while (i < command.size() && command[i] != ' ') ++i;
         if (i > start) words.push_back(command.substr(start, i - start));
     }
-    if (words.empty()) return;  // an empty command line: nothing to run
+    if (words.empty()) return false;  // an empty command line: nothing to run
     if (!command_name_ok(words[0])) {
         print_line("Bad command or file name");
-        return;
+        return false;
     }
     detail::ProgramRun run;
     run.command = command;
@@ -242,7 +242,9 @@ void shell(const std::string& command) {
     run.environment.push_back("QP6_HOLD_LAST_SCREEN=0");
     if (const char* s = std::getenv("QP6_SHELL_SCRIPT"))
         run.environment.push_back(std::string("QP6_SCRIPT=") + s);
-    if (!machine().backend->run_program(run)) print_line("Bad command or file name");
+    if (machine().backend->run_program(run)) return true;
+    print_line("Bad command or file name");
+    return false;
 }
 
 }  // namespace pc

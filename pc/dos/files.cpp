@@ -395,6 +395,38 @@ bool file_write_error(int error_number) {
     }
 }
 
+std::string create_scratch_file(const std::string& stem, const std::string& extension) {
+    detail::service();
+    // Far more than a program ever holds at once; the search ends anyway.
+    constexpr int most_names = 9999;
+    for (int n = 1; n <= most_names; ++n) {
+        const std::string name = stem + std::to_string(n) + extension;
+        std::string path;
+        const int e = dosname::resolve(name, ".", dosname::Want::existing_file, path);
+        if (e == 0) continue;  // a file of that name in some letter case
+        if (e != err_file_not_found) {
+            raise_error(e, name);
+            return "";
+        }
+        // Made only if it is not there: a file that appeared since the look
+        // is never emptied.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno == EEXIST) continue;
+        raise_error(error_of_errno(errno, true), name);
+        return "";
+    }
+    raise_error(err_path_file_access, stem + extension);
+    return "";
+}
+
+void remove_scratch_file(const std::string& name) {
+    if (!name.empty()) ::unlink(name.c_str());
+}
+
 bool write_file_atomic(const std::string& name, const std::vector<std::string>& lines) {
     detail::service();
     std::string path;

@@ -21,13 +21,15 @@ TEST(Keyboard, ScriptKeyNamesGiveTheirCodes) {
         std::string key;
     };
     const Case cases[] = {
-        {"Enter", "\r"},      {"Esc", "\x1b"},   {"Space", " "},      {"Backspace", "\b"},
-        {"Tab", "\t"},        {"Up", ext(72)},   {"Left", ext(75)},   {"Right", ext(77)},
-        {"Down", ext(80)},    {"End", ext(79)},  {"Delete", ext(83)}, {"Home", ext(71)},
-        {"PgUp", ext(73)},    {"PgDn", ext(81)}, {"Insert", ext(82)}, {"F1", ext(59)},
-        {"F10", ext(68)},     {"a", "a"},        {"Q", "Q"},          {"\xe2\x96\xa0", "\xfe"},
-        {"\xc3\xbe", "\xfe"}, {"#", "#"},       {"Ctrl+Z", "\x1a"}, {"ctrl+y", "\x19"},
-        {"CTRL+A", "\x01"},
+        {"Enter", "\r"},      {"Esc", "\x1b"},     {"Space", " "},
+        {"Backspace", "\b"},  {"Tab", "\t"},       {"Up", ext(72)},
+        {"Left", ext(75)},    {"Right", ext(77)},  {"Down", ext(80)},
+        {"End", ext(79)},     {"Delete", ext(83)}, {"Home", ext(71)},
+        {"PgUp", ext(73)},    {"PgDn", ext(81)},   {"Insert", ext(82)},
+        {"F1", ext(59)},      {"F5", ext(63)},     {"F10", ext(68)},
+        {"a", "a"},           {"Q", "Q"},          {"\xe2\x96\xa0", "\xfe"},
+        {"\xc3\xbe", "\xfe"}, {"#", "#"},          {"Ctrl+Z", "\x1a"},
+        {"ctrl+y", "\x19"},   {"CTRL+A", "\x01"},
     };
     for (const auto& c : cases) {
         std::string got;

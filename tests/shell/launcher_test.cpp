@@ -1,5 +1,5 @@
 // The desktop launcher: it seeds a new player's game directory with the
-// shipped settings and example levels, never over a file of the player's
+// shipped settings, example levels and example episode, never over a file of the player's
 // (names matched without case, as the game matches them), and never fails
 // to start the game over a file it only wanted to seed.
 #include <gtest/gtest.h>
@@ -32,6 +32,8 @@ class Launcher : public qp6test::InScratchDir {
         write("share/quilpap6/QUILPAP6.CFG", "1\r\n1\r\n");
         write("share/quilpap6/EXAMPLE.LEV", "shipped");
         write("share/quilpap6/ART.PIC", "shipped");
+        fs::create_directories("share/quilpap6/OUTPOST");
+        write("share/quilpap6/OUTPOST/MAP.TXT", "shipped");
         fs::create_directories("home/.local/share/quilpap6");
     }
     // The launcher's exit status (the game's: 0 when it ran).
@@ -62,7 +64,7 @@ TEST_F(Launcher, SeedsAFirstStartAndNeverAPlayersFile) {
         std::vector<std::string> files;  // the game directory afterwards
     };
     const Case cases[] = {
-        {"a first start", [] {}, {"ART.PIC", "EXAMPLE.LEV", "QUILPAP6.CFG"}},
+        {"a first start", [] {}, {"ART.PIC", "EXAMPLE.LEV", "OUTPOST", "QUILPAP6.CFG"}},
         {"the player's settings in other letter case",
          [&] { write(game + "Quilpap6.Cfg", "2\r\n0\r\n"); },
          {"Quilpap6.Cfg"}},
@@ -71,7 +73,10 @@ TEST_F(Launcher, SeedsAFirstStartAndNeverAPlayersFile) {
          {"QUILPAP6.CFG"}},
         {"a player's level of a shipped name in other letter case",
          [&] { write(game + "example.lev", "mine"); },
-         {"ART.PIC", "QUILPAP6.CFG", "example.lev"}},
+         {"ART.PIC", "OUTPOST", "QUILPAP6.CFG", "example.lev"}},
+        {"a player's folder of the example episode's name in other letter case",
+         [&] { fs::create_directories(game + "outpost"); },
+         {"ART.PIC", "EXAMPLE.LEV", "QUILPAP6.CFG", "outpost"}},
         {"a game directory that cannot be written",
          [&] { ::chmod(game.c_str(), 0555); },
          {}},
@@ -87,6 +92,9 @@ TEST_F(Launcher, SeedsAFirstStartAndNeverAPlayersFile) {
         EXPECT_EQ(read("home/args"), "--level 3\n") << c.what;
         EXPECT_EQ(game_files(), c.files) << c.what;
         if (fs::exists(game + "example.lev")) EXPECT_EQ(read(game + "example.lev"), "mine");
+        if (fs::exists(game + "OUTPOST"))
+            EXPECT_EQ(read(game + "OUTPOST/MAP.TXT"), "shipped") << c.what;
+        if (fs::exists(game + "outpost")) EXPECT_TRUE(fs::is_empty(game + "outpost")) << c.what;
         ::chmod(game.c_str(), 0755);
     }
 }

@@ -4,7 +4,9 @@
 // ROOT/config (an empty XDG config home, so the user's settings do not leak in).
 #include "tests/support/harness_run.h"
 
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +152,11 @@ HarnessResult run_headless(const HarnessRun& run) {
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         for (const auto& [name, value] : run.env) setenv(name.c_str(), value.c_str(), 1);
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        // Dropped from the bounding set, the override is gone from the
+        // program's process after exec, root's as well.
+        if (run.bound_by_permissions && geteuid() == 0 &&
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0)
+            _exit(cannot_bind_permissions);
         if (!freopen((root / "stdout.txt").c_str(), "w", stdout)) _exit(126);
         if (!freopen((root / "stderr.txt").c_str(), "w", stderr)) _exit(126);
         std::vector<char*> argv;
@@ -171,6 +178,13 @@ HarnessResult run_headless(const HarnessRun& run) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A directory made read-only for the run is made writable again, so
+    // that the scratch directory can be removed.
+    for (const auto& [name, mode] : run.modes) {
+        std::error_code ec;
+        if (fs::is_directory(cwd / name, ec))
+            fs::permissions(cwd / name, fs::perms::owner_all, fs::perm_options::add, ec);
     }
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status)
                                            : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

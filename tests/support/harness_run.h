@@ -14,11 +14,18 @@ struct HarnessRun {
     std::vector<std::string> args;    // command-line arguments
     std::string script;               // QP6_SCRIPT contents (lines)
     std::map<std::string, std::string> files;  // files to create in the scratch dir before the run
-    std::map<std::string, unsigned> modes;     // permission bits for some of them (0444, 0755)
+    std::map<std::string, unsigned> modes;     // permission bits for some of them (0444, 0755; "." the directory itself)
+    // The program is held to the permission bits even when the tests run as
+    // root (which may write anywhere): it runs without the capability to
+    // override them. Where that cannot be dropped it does not start, and the
+    // run's exit status is cannot_bind_permissions.
+    bool bound_by_permissions = false;
     std::vector<std::string> copy_shipped;     // shipped data files to copy in (from the game dir)
     std::map<std::string, std::string> env;    // extra environment (QP6_CLOCK, QP6_NO_MOUSE, ...)
     double idle_limit_s = 10;
 };
+
+constexpr int cannot_bind_permissions = 125;
 
 struct HarnessResult {
     int exit_status = -1;

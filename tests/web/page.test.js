@@ -13,6 +13,7 @@ const { test: nodeTest, before, after } = require('node:test');
 // as Debian's node 18 has no --test-timeout.
 const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
+const { storedNames } = require('./steps');
 
 let server, browser, fixtures;
 
@@ -245,6 +246,51 @@ test('Run Setup runs SETUP in the page, and the game comes back with its new set
   await s.waitForText(page, 'Play Quill Papers 6');
   assert.equal((await downloadBytes(page, 'QUILPAP6.CFG')).toString(), '2\r\n0\r\n',
     'the settings survive a reload');
+  await context.close();
+});
+
+// Where the middle of TILEPLAN's cell (c, r) is on the page.
+async function cellOnScreen(page, c, r) {
+  const box = await page.locator('#screen').boundingBox();
+  return [box.x + box.width * (16 * (c - 1) + 8) / 320, box.y + box.height * (20 * (r - 1) + 10) / 200];
+}
+
+test('F5 in TILEPLAN plays the level in the game in the page, and the editing screen comes back as it was', async () => {
+  const { context, page } = await s.openPage(browser, server.url + '?program=tileplan');
+  await s.waitForText(page, 'Choose an option:');
+  await page.locator('#screen').focus();
+  await keys(page, ['L']);
+  await s.waitForText(page, 'Enter filename (no extension):');
+  await keys(page, ['D', 'O', 'C', 'K', 'I', 'N', 'G', 'Enter']);
+  await s.waitForText(page, 'Click for menu');
+  await page.mouse.move(...await cellOnScreen(page, 10, 5));
+  await page.waitForTimeout(500);
+  // the editing screen as the page shows it, the pointer included
+  const before = await page.evaluate(() => Array.from(qp6.frame().rgba));
+  await keys(page, ['F5']);
+  // the game's status bar, under the level it was handed
+  await s.waitForText(page, 'Disks:', 30000);
+  const during = await page.evaluate(storedNames);
+  assert.ok(during.some((n) => /^~PLAY\d+\.LEV$/.test(n)), 'the level handed over: ' + during);
+  await keys(page, ['q']);
+  await s.waitFor(page, (b) => {
+    const f = qp6.frame();
+    return f && f.rgba.length === b.length && f.rgba.every((v, i) => v === b[i]);
+  }, before);
+  // the removal reaches IndexedDB at the program's next sync
+  let left = [];
+  for (let tries = 0; tries < 50; tries++) {
+    left = await page.evaluate(storedNames);
+    if (!left.some((n) => n.startsWith('~'))) break;
+    await page.waitForTimeout(100);
+  }
+  assert.ok(!left.some((n) => n.startsWith('~')), 'nothing left behind: ' + left);
+  // still saved: leaving asks nothing
+  await keys(page, ['Escape']);
+  await s.waitForText(page, 'Choose an option:');
+  assert.doesNotMatch(await page.evaluate(() => qp6.screenText()), /~PLAY/);
+  await keys(page, ['E']);
+  await s.waitFor(page, () => qp6.state === 'ended', null);
   await context.close();
 });
 

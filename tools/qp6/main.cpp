@@ -9,6 +9,7 @@
 #include "pc/pc.h"
 #include "tools/qp6/commands.h"
 #include "tools/solver/check_command.h"
+#include "tools/solver/episode_command.h"
 #include "tools/solver/level_sheet.h"
 #include "tools/solver/solve_commands.h"
 
@@ -35,8 +36,9 @@ const Subcommand subcommands[] = {
     {"unlink", "unlink LINK DIR [--replace]", qp6tool::unlink},
     {"solve", "solve LEVEL [--script OUT] | solve all [--names FILE]", qp6solve::solve},
     {"level-sheet", "level-sheet SPRITES OUT.png [LEVEL...]", qp6solve::level_sheet},
-    {"solve-game", "solve-game --script OUT", qp6solve::solve_game},
+    {"solve-game", "solve-game --script OUT [--episode DIR]", qp6solve::solve_game},
     {"check", "check LEVEL.LEV [--limit STATES]", qp6solve::check},
+    {"check-episode", "check-episode DIR [--limit STATES]", qp6solve::check_episode},
 };
 
 void print_usage() {

@@ -1,5 +1,5 @@
-// qp6 solve / qp6 solve-game: the solver on the shipped levels, with
-// harness scripts that play the solutions in the real game.
+// qp6 solve / qp6 solve-game: the solver on the shipped levels (or an
+// episode's), with harness scripts that play the solutions in the real game.
 #include "tools/solver/solve_commands.h"
 
 #include <algorithm>
@@ -9,9 +9,11 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/episode.h"
 #include "common/scramble.h"
 #include "common/tile_codes.h"
 #include "tools/qp6/tool_files.h"
@@ -99,7 +101,8 @@ struct Cell {
 
 // Shortest walk on the map from `from` onto the entrance `letter`: path
 // cells only, the last move onto the entrance.
-std::vector<Input> map_route(const common::Grid& map, Cell from, char letter) {
+std::vector<Input> map_route(const common::Grid& map, Cell from, char letter,
+                             const std::string& map_label) {
     const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
     const Input key[4] = {Input::left, Input::right, Input::up, Input::down};
     std::map<Cell, std::pair<Cell, Input>> came;
@@ -126,7 +129,7 @@ std::vector<Input> map_route(const common::Grid& map, Cell from, char letter) {
             }
         }
     }
-    throw ToolError("MAP.QP6", 0, std::string("entrance ") + letter + " cannot be reached");
+    throw ToolError(map_label, 0, std::string("entrance ") + letter + " cannot be reached");
 }
 
 // Where the figure stands after a level: the first path cell left, right,
@@ -304,11 +307,40 @@ int solve(const qp6tool::Arguments& args) {
 }
 
 int solve_game(const qp6tool::Arguments& args) {
-    if (args.size() != 2 || args[0] != "--script")
-        throw ToolError("qp6", 0, "usage: qp6 solve-game --script OUT");
-    auto map_lines = qp6tool::read_lines("MAP.QP6");
-    for (auto& line : map_lines) line = qp6tool::first_list_item(line);
-    common::Grid map = unscramble_checked(map_lines, 0, "MAP.QP6");
+    std::string script_path, folder;
+    bool usage_ok = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--script" && i + 1 < args.size())
+            script_path = args[++i];
+        else if (args[i] == "--episode" && i + 1 < args.size())
+            folder = args[++i];
+        else
+            usage_ok = false;
+    }
+    if (!usage_ok || script_path.empty())
+        throw ToolError("qp6", 0, "usage: qp6 solve-game --script OUT [--episode DIR]");
+    // The map and the levels: the shipped ones of the current directory, or
+    // an episode's.
+    common::Grid map;
+    std::vector<common::Grid> levels;
+    std::string levels_label = "levels.qp6";
+    std::string map_label = "MAP.QP6";
+    if (folder.empty()) {
+        auto map_lines = qp6tool::read_lines("MAP.QP6");
+        for (auto& line : map_lines) line = qp6tool::first_list_item(line);
+        map = unscramble_checked(map_lines, 0, "MAP.QP6");
+        auto level_lines = qp6tool::read_lines("levels.qp6");
+        for (size_t n = 1; n <= 12; ++n)
+            levels.push_back(unscramble_checked(level_lines, 9 * (n - 1), "levels.qp6"));
+    } else {
+        common::Episode episode;
+        std::string problem;
+        if (!common::read_episode(folder, episode, problem)) throw std::runtime_error(problem);
+        map = episode.map;
+        for (int n = 1; n <= episode.levels; ++n)
+            levels.push_back(episode.level_grids[static_cast<size_t>(n)]);
+        levels_label = map_label = folder;
+    }
     Cell at{0, 0};
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 20; ++x)
@@ -316,13 +348,14 @@ int solve_game(const qp6tool::Arguments& args) {
                 at = {x, y};
                 map.at(x, y) = '-';
             }
+    const std::string count = folder.empty() ? "twelve" : std::to_string(levels.size());
     std::vector<std::string> lines{"# The whole game: from the main menu over the map through",
-                                   "# all twelve levels to the win ending.", "key p", "polls 1"};
-    auto level_lines = qp6tool::read_lines("levels.qp6");
+                                   "# all " + count + " levels to the win ending.", "key p",
+                                   "polls 1"};
     size_t total = 0;
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= static_cast<int>(levels.size()); ++n) {
         const char letter = static_cast<char>('A' + n - 1);
-        const std::vector<Input> route = map_route(map, at, letter);
+        const std::vector<Input> route = map_route(map, at, letter, map_label);
         lines.push_back("# map to " + std::string(1, letter));
         append_script(route, lines);
         // The figure stands on the entrance; find it again for the step-off.
@@ -330,11 +363,9 @@ int solve_game(const qp6tool::Arguments& args) {
         for (int y = 1; y <= 9; ++y)
             for (int x = 1; x <= 20; ++x)
                 if (map.at(x, y) == letter) entrance = {x, y};
-        const SolveResult r = solve_level(
-            unscramble_checked(level_lines, 9 * static_cast<size_t>(n - 1), "levels.qp6"),
-            SolveOptions{false});
+        const SolveResult r = solve_level(levels[static_cast<size_t>(n - 1)], SolveOptions{false});
         if (!r.solvable)
-            throw ToolError("levels.qp6", 0, "level " + std::to_string(n) + " cannot be completed");
+            throw ToolError(levels_label, 0, "level " + std::to_string(n) + " cannot be completed");
         lines.push_back("# level " + std::to_string(n) + ", " + std::to_string(r.solution.size()) +
                         " steps");
         append_script(r.solution, lines);
@@ -342,7 +373,7 @@ int solve_game(const qp6tool::Arguments& args) {
         map.at(entrance.x, entrance.y) = '=';
         at = step_off(map, entrance);
     }
-    write_script(args[1], lines);
+    write_script(script_path, lines);
     std::printf("script written: %zu level steps in all\n", total);
     return 0;
 }
