@@ -1,8 +1,10 @@
 // The graphical editing screen: tile images and marks, drawing cells and the
 // screen, the editing loop and the tile chooser.
+#include <optional>
 #include <string>
 
 #include "leveleditor/editor.h"
+#include "leveleditor/editor_title.h"
 
 namespace tileplan {
 
@@ -89,6 +91,7 @@ void tile_chooser(EditorState& state) {
     pc::cls();
     draw_screen(state, ScreenMode::palette);
     pc::mouse(mouse_show);
+    show_title(state);  // no level cell is under the pointer here
     pc::MouseRegisters pointer;
     std::string key;
     bool closing = false;  // a close leaves as Esc does
@@ -162,6 +165,39 @@ void take_step(EditorState& state, bool again) {
     pc::mouse(mouse_show);
 }
 
+// The host's title names the cell under the pointer and what it holds. The
+// loop polls thousands of times a second: the words are made only when
+// something they say has changed.
+class PointerTitle {
+  public:
+    void update(const EditorState& state, PointerCell cell) {
+        const bool over = cell.over_grid();
+        const TileCode code = over ? state.grid.at(cell.column, cell.row) : common::no_tile;
+        const Said now{over, cell, code, state.level_saved, state.file_name};
+        if (said_ && *said_ == now) return;
+        said_ = now;
+        if (over)
+            pc::set_title(editor_title_at(state.file_name, state.level_saved, cell, code,
+                                          state.user_art_names));
+        else
+            show_title(state);
+    }
+    // Something the words do not cover changed (a user-art name, the
+    // chooser's title): make them again at the next update.
+    void forget() { said_.reset(); }
+
+  private:
+    struct Said {
+        bool over;
+        PointerCell cell;
+        TileCode code;
+        bool saved;
+        std::string file_name;
+        bool operator==(const Said&) const = default;
+    };
+    std::optional<Said> said_;
+};
+
 // Records the change of one key's action; the screen was drawn by the key.
 void record_key_step(EditorState& state, const Grid& before, common::StepRedraw redraw) {
     state.history.record(before, state.grid, redraw);
@@ -218,8 +254,10 @@ void editing_screen(EditorState& state) {
     draw_screen(state, ScreenMode::level);
     pc::mouse(mouse_reset);
     pc::mouse(mouse_show);
+    PointerTitle title;
     for (;;) {
         pc::MouseRegisters pointer = pc::mouse(mouse_read);
+        title.update(state, pointer_cell(pointer.x, pointer.y));
         std::string key = upper_key(pc::inkey());
         // Closing the window leaves as Esc does; the menu then asks.
         if (pc::close_requested()) return;
@@ -270,7 +308,10 @@ void editing_screen(EditorState& state) {
             state.level_saved = false;
             if (cell.over_grid()) click_cell(state, cell);
         }
-        if (pointer.buttons == 2) tile_chooser(state);
+        if (pointer.buttons == 2) {
+            tile_chooser(state);
+            title.forget();
+        }
         if (pointer.buttons == 1 && over_boxed_name(pointer.x, pointer.y)) return;
         if (key == "\x1b") return;
     }

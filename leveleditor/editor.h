@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "common/picture.h"
 #include "common/undo_history.h"
@@ -26,6 +27,9 @@ struct EditorState {
     TileCode current_tile = '#';
     pc::Image current_tile_image;
     bool level_saved = true;
+    // The file the level was loaded from or saved to, as named; empty for a
+    // new level. For the host's title.
+    std::string file_name;
     bool sound_on = true;
     common::EditorSpriteBank sprites;
     TileMarks marks;
@@ -40,6 +44,9 @@ enum class ScreenMode { level, palette };
 void prepare_tile_images(EditorState& state);
 void draw_screen(const EditorState& state, ScreenMode mode);
 void editing_screen(EditorState& state);
+// The host's title for the level in memory (and the cell under the pointer
+// on the editing screen).
+void show_title(const EditorState& state);
 
 // The menu and its files.
 void save_dialogue(EditorState& state, bool from_editing_screen);

@@ -6,6 +6,7 @@
 
 #include "common/level_file.h"
 #include "leveleditor/editor.h"
+#include "leveleditor/editor_title.h"
 
 namespace tileplan {
 
@@ -75,6 +76,7 @@ void read_level_file(EditorState& state, bool import_codes) {
     }
     pc::close(level_file);
     state.level_saved = true;
+    state.file_name = name;
 }
 
 void level_check(const EditorState& state, std::string& menu_choice) {
@@ -135,6 +137,7 @@ void show_menu() {
 void menu(EditorState& state) {
     for (;;) {
         show_menu();
+        show_title(state);
         // Closing the window is as if the user chose Exit: the level is
         // not lost without the question.
         std::string choice = pc::close_requested() ? escape_key : upper_key(pc::wait_key());
@@ -154,6 +157,7 @@ void menu(EditorState& state) {
             new_level(state.grid, state.user_art_names);
             state.history.clear();
             state.level_saved = true;
+            state.file_name.clear();
         }
         if (choice == "C") level_check(state, choice);
         if (choice == "P") user_art_page(state);
@@ -168,12 +172,17 @@ void menu(EditorState& state) {
 // place, so a failed save leaves the old file as it was; and it does not end
 // the program and take the level in memory with it: the error is shown as
 // the handler shows it, and the user goes on.
-bool write_level(const EditorState& state, const std::string& typed) {
+bool write_level(EditorState& state, const std::string& typed) {
+    std::string written;
     const int error = pc::save_file(typed, ".LEV", [&](const std::string& name) {
+        written = name;
         pc::write_file_atomic(
             name, common::user_level_lines(level_rows(state.grid), state.user_art_names));
     });
-    if (error == 0) return true;
+    if (error == 0) {
+        state.file_name = written;
+        return true;
+    }
     report_unwritten_level(error);
     return false;
 }
@@ -198,6 +207,10 @@ void save_dialogue(EditorState& state, bool from_editing_screen) {
         pc::mouse(1);
     }
     if (saved) state.level_saved = true;
+}
+
+void show_title(const EditorState& state) {
+    pc::set_title(editor_title(state.file_name, state.level_saved));
 }
 
 void run_tileplan() {

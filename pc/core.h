@@ -23,37 +23,38 @@ struct ProgramEnd {
     bool by_error_handler = false;  // ended from inside the error handler
 };
 
-// The platform options, from defaults, the settings file, the environment and
-// the "--" command-line options, in that order of precedence (last wins).
-// Each field's names, range, default and documentation are one row of the
-// settings table (pc/machine/settings.cpp); this record only holds the values.
-struct Options {
-    Options();  // every field at the table's default
-    int scale;
-    bool fullscreen;
-    double step_delay_ms;
-    double volume;
-    bool no_mouse;
-    // Setting "display": the window, or headless on the virtual clock.
-    bool headless;
-    std::string clock;
-    std::string script_path;
-    std::string trace_path;
-    std::string snapshot_dir;
-    double idle_limit_s;
+// What each part of the PC takes from the settings. The parts are handed
+// their own at start-up (run() in machine.cpp) and never see the rest.
+// The keyboard and the mouse driver's:
+struct InputSettings {
+    bool no_mouse;  // a PC without a mouse driver
     // The keyboard's own repeat of a held key: first repeat after the delay,
     // then `repeat_rate` a second (0: no repeat).
     double repeat_delay_ms;
     double repeat_rate;
+};
+// The machine's own: its pace, the end of a run, snapshots and SHELL.
+struct RunSettings {
+    double step_delay_ms;
     // In the window, the screen a program ends on stays until a key or click.
     bool hold_last_screen;
-    bool gamepad;
-    // The game keeps a run on its world map between programs (QUILPAP6.SAV).
+    std::string snapshot_dir;  // "" the current directory
+    std::string shell_script;  // a SHELL child's script; "" none
+};
+
+// The platform options, from defaults, the settings file, the environment and
+// the "--" command-line options, in that order of precedence (last wins).
+// Each field's names, range, default and documentation are one row of the
+// settings table (pc/machine/settings.cpp); this record only holds the
+// values, each in the slice of the part that takes it.
+struct Options : InputSettings, RunSettings, detail::BackendSettings {
+    Options();  // every field at the table's default
+    // Read at start-up alone:
+    std::string script_path;
+    std::string trace_path;
+    // Followed by the programs themselves, asked for by name (flag_setting):
+    // the game keeps a run on its world map between programs (QUILPAP6.SAV).
     bool keep_run;
-    std::vector<detail::PadButton> gamepad_buttons;  // parsed once, when read
-    std::string record_path;   // the window's session recording
-    std::string shell_script;  // a SHELL child's script
-    std::string present;       // the window's way of presenting: "", gpu or surface
 };
 
 // The table's defaults, headless.
@@ -81,9 +82,9 @@ struct Script {
 };
 
 struct Machine {
-    // Outside run() (code tested in-process) the PC keeps virtual time; run()
-    // starts again from the table's defaults, where the display is a window.
-    Options options = in_process_options();
+    // Outside run() (code tested in-process) the PC keeps the table's
+    // defaults; run() hands it the run's.
+    RunSettings settings = in_process_options();
     std::string program_name;
     std::string command_tail;
     std::string exe_dir;
@@ -106,6 +107,9 @@ struct Machine {
     bool close_pending = false;   // a close asked and not declined
     bool close_reported = false;  // a waiting read has already given up for it
     bool closed_by_user = false;  // the run ends on the user's close: no last-screen hold
+    std::string title;             // the host's title, as last set
+    bool have_kept_screen = false;  // keep_screen_for_end: kept_screen is the one to hold
+    detail::Frame kept_screen;
     std::uint64_t keyboard_reads = 0;  // counted for `polls`
     double clock_read_ms = -1e9;       // when the program last read TIMER
 };
@@ -143,6 +147,7 @@ class Typematic {
 
 // Keyboard buffer and mouse driver state.
 struct Input {
+    InputSettings settings = in_process_options();
     std::deque<BufferedKey> keys;  // at most 15, as the BIOS buffer
     Typematic typematic;
     int pointer_x = 320;           // driver space 0..639 x 0..199 in both modes
@@ -157,7 +162,8 @@ struct Input {
     MouseRegisters last{};
 };
 Input& input();
-void reset_input();  // empty buffer, pointer centred, the generator's first state
+// Empty buffer, pointer centred, the generator's first state, the run's settings.
+void reset_input(const InputSettings& settings);
 constexpr size_t key_buffer_size = 15;
 // Puts the repeats of the held key that are due into the buffer; run by
 // service().
@@ -176,7 +182,7 @@ bool take_host_signal();
 // out: text mode its 80 columns, graphics the 40x25 grid of printed characters.
 std::string screen_text();
 // In the window, after a program ended by itself: keeps its last screen
-// shown until a key, a click or a close (setting hold_last_screen).
+// shown until a key, a click or a close (when the run's hold_last_screen).
 void hold_last_screen();
 
 // Video memory and registers.

@@ -103,6 +103,7 @@ struct GamepadSetting {
     bool enabled = true;
     std::vector<PadButton> buttons;
 };
+// The run's, as the table reads it (a backend is handed its own).
 GamepadSetting gamepad_setting();
 
 // Below a held last screen (see Backend::hold_last_screen in backend.h).

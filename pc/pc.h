@@ -77,6 +77,20 @@ bool close_requested();
 // close asks again.
 void decline_close();
 
+// ------------------------------------------------------------ the host --
+
+// The title of the window (the page's title in the browser): where the user
+// is, outside the emulated screen. Setting the title it already has costs
+// nothing, so a program may set it on every pass.
+void set_title(const std::string& title);
+const std::string& title();
+
+// The screen as it is now is the one a program that ends by itself holds
+// (see hold_last_screen in docs/platform.md) when it leaves its screen blank
+// at the end: for a program whose last screen worth reading is cleared on
+// the way out.
+void keep_screen_for_end();
+
 // ------------------------------------------------------ program start-up --
 
 // What a program's main() hands to run(). The DOS command tail is built from

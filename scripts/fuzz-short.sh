@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each briefly on a copy of
 # its seeds. Runs exactly the targets this build defines (the list CMake
 # writes to build-fuzz/fuzz/fuzz_targets.txt, not whatever binaries an older
-# build left), and fails if any target is missing its binary or its seeds,
-# if one finds a fault, or if none ran at all.
+# build left), one a core at a time, and fails if any target is missing its
+# binary or its seeds, if one finds a fault, or if none ran at all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -27,27 +27,53 @@ export TMPDIR="$work"
 artifacts="$root/build-fuzz/artifacts"
 mkdir -p "$artifacts"
 
-ran=0
+# One target on a copy of its seeds; the outcome ("ok", "fault" or "no
+# run") goes to $work/NAME.outcome.
+fuzz_one() {
+  local name="$1" path="$2" corpus="$work/$1" outcome=ok
+  mkdir -p "$corpus"
+  cp -r "$root/fuzz/corpus/${name#fuzz_}"/. "$corpus"/
+  if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$path" -max_total_time="$secs" -timeout=25 \
+        -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" "$corpus" >"$work/$name.log" 2>&1); then
+    outcome=fault
+  elif ! grep -q "^Done [0-9]* runs" "$work/$name.log"; then
+    outcome="no run"
+  fi
+  echo "$outcome" >"$work/$name.outcome"
+}
+
+# The targets run side by side, one a core (each fuzzer is one thread), each
+# for its full time.
+names=()
 while read -r name path; do
   [ -n "$name" ] || continue
   [ -x "$path" ] || { echo "fuzz-short: $name was not built ($path)" >&2; exit 1; }
   seeds="$root/fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && [ -n "$(ls -A "$seeds")" ] || { echo "fuzz-short: $name has no seeds in $seeds" >&2; exit 1; }
-  corpus="$work/$name"
-  mkdir -p "$corpus"
-  cp -r "$seeds"/. "$corpus"/
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   echo "fuzzing $name for ${secs}s"
-  if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$path" -max_total_time="$secs" -timeout=25 \
-        -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" "$corpus" >"$work/$name.log" 2>&1); then
-    tail -40 "$work/$name.log"
-    for input in "$artifacts/$name"-*; do
-      [ -f "$input" ] && echo "input kept: $input"
-    done
-    echo "fuzz-short: $name found a fault" >&2
-    exit 1
-  fi
-  grep -q "^Done [0-9]* runs" "$work/$name.log" || { tail -20 "$work/$name.log"; echo "fuzz-short: $name did not run" >&2; exit 1; }
-  ran=$((ran + 1))
+  fuzz_one "$name" "$path" &
+  names+=("$name")
 done < "$manifest"
+wait
+
+ran=0
+for name in "${names[@]}"; do
+  outcome="$(cat "$work/$name.outcome" 2>/dev/null || echo "no run")"
+  case "$outcome" in
+    ok) ran=$((ran + 1)) ;;
+    fault)
+      tail -40 "$work/$name.log"
+      for input in "$artifacts/$name"-*; do
+        [ -f "$input" ] && echo "input kept: $input"
+      done
+      echo "fuzz-short: $name found a fault" >&2
+      exit 1 ;;
+    *)
+      tail -20 "$work/$name.log" 2>/dev/null || true
+      echo "fuzz-short: $name did not run" >&2
+      exit 1 ;;
+  esac
+done
 [ "$ran" -gt 0 ] || { echo "fuzz-short: no fuzzer ran" >&2; exit 1; }
 echo "fuzzers run: $ran"

@@ -16,10 +16,10 @@ if [ "$mode" != "--play" ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev file)
 fi
 # test.sh: the sanitizer and fuzz builds (clang, and its runtime libraries,
-# added below in the version that matches this release's clang), and the
-# package test's checkers.
+# added below in the version that matches this release's clang), the
+# package test's checkers, and the compiler cache its builds use.
 if [ "$mode" = "--test" ]; then
-  pkgs+=(clang lintian appstream desktop-file-utils man-db)
+  pkgs+=(clang lintian appstream desktop-file-utils man-db ccache)
 fi
 # web.sh and the browser tests: emscripten builds the page, chromium runs its
 # tests, npm installs their driver.

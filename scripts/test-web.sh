@@ -2,9 +2,11 @@
 # The browser tests: installs what is missing (emscripten, chromium, the
 # test driver from npm as pinned in tests/web/package-lock.json; never a
 # browser download), builds the page, and runs tests/web in Debian's
-# chromium against the page served on 127.0.0.1.
+# chromium against the page served on 127.0.0.1. QP6_WEB_HOST names a native
+# build made already, for the page and the tests (see build-web.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ -z "${QP6_WEB_HOST:-}" ] || export QP6_WEB_HOST="$(realpath "$QP6_WEB_HOST")"
 scripts/install-deps.sh --web
 # Every npm package pinned for the page and its tests must run on the oldest
 # node the install script brings (Debian 12's 18): a machine with a newer

@@ -4,9 +4,11 @@
 // reading per pass and applies the edit it stands for.
 #include "spriteeditor/drawing_screen.h"
 
+#include <optional>
 #include <string>
 
 #include "pc/pc.h"
+#include "spriteeditor/editor_title.h"
 #include "spriteeditor/file_screens.h"
 #include "spriteeditor/picture_rules.h"
 
@@ -165,17 +167,57 @@ bool colour_swap(EditorState& state) {
     return done;
 }
 
-// Reads keyboard and pointer until a key comes or a button is down.
+// The host's title names the pixel under the pointer and its colour. The
+// wait polls thousands of times a second: the words are made only when
+// something they say has changed.
+class PointerTitle {
+  public:
+    void update(const EditorState& state, const pc::MouseRegisters& pointer) {
+        const std::optional<PixelPlace> place = magnified_pixel_at(pointer.x, pointer.y);
+        const int colour = place ? round_colour(state.picture.at(place->x, place->y)) : 0;
+        Said now{place.has_value(),    place ? place->x : 0,  place ? place->y : 0,
+                 colour,               state.picture_changed, state.current_file_name};
+        if (said_ && *said_ == now) return;
+        said_ = now;
+        if (place)
+            pc::set_title(picture_title_at(state.current_file_name, state.picture_changed,
+                                           place->x, place->y, colour));
+        else
+            pc::set_title(picture_title(state.current_file_name, state.picture_changed));
+    }
+    void forget() { said_.reset(); }
+
+  private:
+    struct Said {
+        bool over;
+        int x, y, colour;
+        bool changed;
+        std::string file_name;
+        bool operator==(const Said&) const = default;
+    };
+    std::optional<Said> said_;
+};
+
+// Reads keyboard and pointer until a key comes, a button is down or the
+// window is being closed.
 struct Reading {
     std::string key;
     pc::MouseRegisters pointer;
     bool buttons_were_up = false;  // some reading of the wait had no button down
+    bool closing = false;          // a close asks first (see ask_before_close)
 };
-Reading wait_for_key_or_button() {
+Reading wait_for_key_or_button(const EditorState& state, PointerTitle* title = nullptr) {
     Reading reading;
     for (;;) {
         reading.key = pc::inkey();
         reading.pointer = pc::mouse(3);
+        if (title) title->update(state, reading.pointer);
+        if (pc::close_requested()) {
+            reading.key.clear();
+            reading.pointer.buttons = 0;
+            reading.closing = true;
+            return reading;
+        }
         if (!reading.key.empty() || reading.pointer.buttons != 0) return reading;
         reading.buttons_were_up = true;
     }
@@ -196,9 +238,10 @@ void colour_chooser(EditorState& state) {
     // under the pointer, so the choice waits for a fresh press.
     wait_for_buttons_up();
     pc::mouse(1);
-    Reading reading = wait_for_key_or_button();
+    Reading reading = wait_for_key_or_button(state);
     pc::mouse(2);
-    if (reading.key.empty()) {
+    // A close leaves the chooser as a key does; the drawing screen asks.
+    if (reading.key.empty() && !reading.closing) {
         wait_for_buttons_up();
         if (auto colour = chooser_colour_at(reading.pointer.x, reading.pointer.y))
             state.current_colour = *colour;
@@ -252,15 +295,38 @@ void take_step(EditorState& state, bool again) {
         }
 }
 
+// Closing the window (or a signal) with the picture changed since it was
+// loaded, saved or begun: the question the level editor asks, on the text
+// screen. N goes back to the picture, where S saves it before a close.
+void ask_before_close(EditorState& state) {
+    if (!state.picture_changed) quit_editor();  // saved while the close waited
+    pc::screen(pc::Mode::text80x25);
+    pc::bell();
+    pc::print_line("Current picture is not saved!! Exit anyway? [Y/N]:");
+    for (;;) {
+        const std::string key = pc::wait_key();  // "" once for the close itself
+        if (key == "Y" || key == "y") quit_editor();
+        if (key == "N" || key == "n") break;
+    }
+    pc::decline_close();  // the user stays; a later close asks again
+    pc::screen(pc::Mode::graphics320x200);
+    full_redraw(state);
+    draw_follow_indicator(state);
+}
+
 enum class PassResult { next, leave };
 
-PassResult drawing_pass(EditorState& state) {
+PassResult drawing_pass(EditorState& state, PointerTitle& title) {
     draw_cursor(state);
     show_position(state);
     pc::mouse(1);
-    Reading reading = wait_for_key_or_button();
-    std::string key = as_digit_key(reading.key);
+    Reading reading = wait_for_key_or_button(state, &title);
     pc::mouse(2);
+    if (reading.closing) {
+        ask_before_close(state);
+        return PassResult::next;
+    }
+    std::string key = as_digit_key(reading.key);
     int buttons = reading.pointer.buttons;
     // A drag of the left button is one step, from its press to its release.
     if (buttons != 1 || reading.buttons_were_up) state.history.close_open_step();
@@ -378,8 +444,11 @@ void enter_drawing_screen(EditorState& state) {
     state.cursor_x = 1;
     state.cursor_y = 1;
     full_redraw(state);
-    while (drawing_pass(state) == PassResult::next) {
+    state.drawing = true;
+    PointerTitle title;
+    while (drawing_pass(state, title) == PassResult::next) {
     }
+    state.drawing = false;
 }
 
 }  // namespace pixshop

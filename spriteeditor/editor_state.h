@@ -37,6 +37,9 @@ struct EditorState {
     // Set by every change to the picture (an undo and a redo too), cleared
     // when a picture is begun, loaded or saved.
     bool picture_changed = false;
+    // On the drawing screen, where closing the window with the picture
+    // changed asks first (the start screen has no picture to lose).
+    bool drawing = false;
     // The drawing screen's undo and redo (Ctrl+Z, Ctrl+Y); cleared when a
     // new or loaded picture replaces the one drawn.
     common::UndoHistory<Picture> history;

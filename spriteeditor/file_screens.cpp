@@ -114,6 +114,7 @@ void install_error_handler() {
 
 void start_screen(EditorState& state) {
     for (;;) {
+        pc::set_title("PIXSHOP");
         pc::screen(pc::Mode::text80x25);
         pc::cls();
         pc::color(14);
@@ -205,6 +206,7 @@ void quit_editor() {
 void pixshop_main() {
     install_error_handler();
     EditorState state;
+    pc::set_close_guard([&state] { return state.drawing && state.picture_changed; });
     for (;;) start_screen(state);
 }
 

@@ -388,8 +388,9 @@ import { createGamepads } from './gamepad.js';
     return mod.ccall('main', 'number', ['number', 'number'], [all.length, argv], { async: true });
   }
 
+  // A program's title, and the game's name after one that does not say it.
   function title(mod, text) {
-    document.title = text + ' - The Quill Papers 6';
+    document.title = text.includes('The Quill Papers 6') ? text : text + ' - The Quill Papers 6';
   }
 
   // SHELL from a program: the page's own programs, by name without regard

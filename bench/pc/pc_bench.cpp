@@ -118,7 +118,8 @@ class RealClockOnly final : public pc::detail::Backend {
     void speaker_frequency(double) override {}
     bool run_program(const pc::detail::ProgramRun&) override { return false; }
     void program_ended() override {}
-    bool hold_last_screen(const std::string&) override { return false; }
+    bool hold_last_screen(const pc::detail::Frame&, const std::string&) override { return false; }
+    void set_title(const std::string&) override {}
 
   private:
     pc::detail::RealClock clock_;
@@ -144,7 +145,8 @@ void BM_StepDelayWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     pc::core::Machine& m = pc::core::machine();
-    std::unique_ptr<pc::detail::Backend> window = pc::detail::make_sdl_backend("bench", 3, false, 0.25);
+    pc::detail::DisplaySettings settings = pc::core::Options{};  // the table's defaults
+    std::unique_ptr<pc::detail::Backend> window = pc::detail::make_sdl_backend("bench", settings);
     if (!window) {
         state.SkipWithError("no window");
         return;

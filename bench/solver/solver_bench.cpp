@@ -1,8 +1,12 @@
-// The solver over the shipped levels: all twelve together, and each alone,
-// with traps counted (the full search, the slowest case).
+// The solver over the shipped levels, with traps counted (the full search,
+// the slowest case): all twelve one after another on one thread (its rate
+// in states a second; goal: over 2 M), all twelve side by side as qp6 solve
+// all runs them (goal: under 0.3 s on two cores, under taskset -c 0,1), and
+// each alone.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstddef>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,15 +37,35 @@ const std::vector<common::Grid>& levels() {
     return all;
 }
 
+bool twelve_levels(benchmark::State& state) {
+    if (levels().size() == 12) return true;
+    state.SkipWithError("data/levels.txt does not hold twelve levels");
+    return false;
+}
+
 void BM_SolveAllTwelve(benchmark::State& state) {
-    if (levels().size() != 12) {
-        state.SkipWithError("data/levels.txt does not hold twelve levels");
-        return;
+    if (!twelve_levels(state)) return;
+    std::size_t states = 0;
+    for (auto _ : state) {
+        states = 0;
+        for (const auto& level : levels()) {
+            const auto r = qp6solve::solve_level(level);
+            states += r.states;
+            benchmark::DoNotOptimize(r);
+        }
     }
-    for (auto _ : state)
-        for (const auto& level : levels()) benchmark::DoNotOptimize(qp6solve::solve_level(level));
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["states_per_second"] = benchmark::Counter(
+        static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SolveAllTwelve)->Unit(benchmark::kMillisecond);
+
+// Wall time: the threads' work is not the benchmark thread's CPU time.
+void BM_SolveAllTwelveSideBySide(benchmark::State& state) {
+    if (!twelve_levels(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(qp6solve::solve_levels(levels()));
+}
+BENCHMARK(BM_SolveAllTwelveSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SolveOne(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));

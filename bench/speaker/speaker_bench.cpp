@@ -1,5 +1,5 @@
 // The speaker's and the window's hot paths: one audio buffer (the callback
-// must finish far inside its 10.7 ms), a tune token parsed, a frame scaled.
+// must finish far inside its 5.3 ms), a tune token parsed, a frame scaled.
 #include <benchmark/benchmark.h>
 
 #include "pc/speaker/audio_wave.h"
@@ -12,13 +12,13 @@ namespace {
 void BM_RenderAudioBuffer(benchmark::State& state) {
     pc::audio::SquareWave wave(48000, 8000);
     pc::audio::FrequencySchedule schedule;
-    std::vector<std::int16_t> out(512);
+    std::vector<std::int16_t> out(256);
     double t = 0;
     for (auto _ : state) {
-        schedule.push(t / 10.7 > 0.5 ? 1047 : 0, t + 5);  // a change inside every buffer
+        schedule.push(t / 5.3 > 0.5 ? 1047 : 0, t + 2.5);  // a change inside every buffer
         schedule.render(wave, out.data(), out.size(), t);
         benchmark::DoNotOptimize(out.data());
-        t += 10.7;
+        t += 5.3;
     }
 }
 BENCHMARK(BM_RenderAudioBuffer);

@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::fclose(f);
     std::string error;
     auto& m = pc::core::machine();
-    auto clock = std::make_unique<pc::detail::HeadlessBackend>(12 * 3600);
+    const pc::core::Options defaults = pc::core::in_process_options();
+    auto clock = std::make_unique<pc::detail::HeadlessBackend>(12 * 3600, defaults.idle_limit_s);
     pc::detail::HeadlessBackend& virtual_clock = *clock;
     m.backend = std::move(clock);
-    m.options.snapshot_dir = fuzzsupport::scratch_dir().string();
+    m.settings.snapshot_dir = fuzzsupport::scratch_dir().string();
     if (pc::core::load_script(path, error)) {
         // Play it with no snapshots written: drop snap lines' effect by
         // pointing them at a scratch name space.

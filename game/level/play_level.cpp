@@ -104,6 +104,10 @@ void play_level() {
     }
     // Leaving the level; the map reads level_complete itself.
     if (game.outcome.gave_up) game.outcome.gave_up = 0;
+    // A level named on the command line ends the program with a cleared
+    // screen: the player's last sight of the level is what the window holds.
+    if (game.command_line_user_level == 1 && game.outcome.quit_level == 0)
+        pc::keep_screen_for_end();
     pc::cls();
 }
 

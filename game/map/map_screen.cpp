@@ -4,12 +4,15 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/level/level.h"
 #include "game/map/map.h"
 #include "game/map/map_state.h"
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/kept_run.h"
 #include "game/session/music.h"
 #include "game/session/restart.h"
@@ -139,8 +142,25 @@ void letter_keys(const std::string& key) {
     }
 }
 
+// The host's title: the levels done, and the levels whose entrances the
+// figure stands at, one step from entering them. (The figure never stands
+// on an entrance: it steps off after the level, and its start is a path.)
+void show_map_title() {
+    const MapState& m = world_map;
+    int done = 0;
+    for (int n = 1; n <= game.built_in_levels; ++n)
+        if (game.completion[static_cast<size_t>(n)] == 1) ++done;
+    std::vector<int> entrances;
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        const TileCode beside = map_cell(m.grid, m.map_x + dx, m.map_y + dy);
+        if (is_open_entrance(beside, game.built_in_levels)) entrances.push_back(beside - 64);
+    }
+    pc::set_title(map_title(done, game.built_in_levels, entrances));
+}
+
 void enter_the_level() {
     MapState& m = world_map;
+    pc::set_title(level_title(m.level_number));
     game.outcome.level_complete = 0;
     game.outcome.died = 0;
     if (set_up_level(LevelSource{m.level_number})) play_level();
@@ -200,6 +220,7 @@ void one_map_pass() {
     if (passes_go_on() && m.map_moved) {
         draw_map_cell(old_x, old_y);
         draw_figure();
+        show_map_title();
     }
 }
 
@@ -228,6 +249,7 @@ void map_redraw() {
     // Each entry of the map keeps the run as it now stands.
     if (keeping_runs()) write_kept_run(run_now());
     draw_map();
+    show_map_title();
 }
 
 }  // namespace

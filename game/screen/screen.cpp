@@ -117,6 +117,16 @@ void step_delay() {
     pc::count_loop(step_delay_count);
 }
 
+std::string wait_yes_no() {
+    std::string answer;
+    do {
+        answer = pc::wait_key();
+        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z')
+            answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
+    } while (answer != "Y" && answer != "N");
+    return answer;
+}
+
 void wait_key_or_click() {
     MouseReading m;
     std::string key;

@@ -32,6 +32,8 @@ void calibrate_delay();
 void step_delay();
 // Waits for a key or a complete click; the key is discarded.
 void wait_key_or_click();
+// Waits for Y or N, in either case (other keys do nothing): "Y" or "N".
+std::string wait_yes_no();
 
 // A number as shown on screen: a blank (or "-"), the digits, a blank.
 std::string number_text(int value);

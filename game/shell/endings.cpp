@@ -5,6 +5,7 @@
 
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/music.h"
 #include "game/session/restart.h"
 #include "game/shell/shell.h"
@@ -122,6 +123,7 @@ void win_page_3() {
 }  // namespace
 
 void show_ending(bool game_over) {
+    pc::set_title(game_title);
     music_disable();
     pc::screen(pc::Mode::text80x25);
     pc::cls();

@@ -6,6 +6,7 @@
 #include "game/map/map.h"
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/kept_run.h"
 #include "game/session/music.h"
 #include "game/shell/shell.h"
@@ -53,6 +54,7 @@ void draw_menu() {
     pc::cls();
     music_disable();  // 3
     game.user_level_missing = 0;
+    pc::set_title(game_title);
 
     for (int id = 1; id <= 6; ++id) {  // 4
         const MenuButton& b = menu_buttons[id - 1];
@@ -82,12 +84,7 @@ std::optional<KeptRun> offer_kept_run() {
     pc::color(15, 10);
     pc::cls();
     pc::print("Continue your last game? [Y/N]:");
-    std::string answer;
-    do {
-        answer = pc::wait_key();
-        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z')
-            answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
-    } while (answer != "Y" && answer != "N");
+    const std::string answer = wait_yes_no();
     if (answer == "N") {
         discard_kept_run();
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "common/picture.h"
 #include "game/screen/screen.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/music.h"
 #include "game/session/restart.h"
 #include "game/shell/shell.h"
@@ -36,12 +37,7 @@ void cheat_dialog() {
     pc::color(15);
     pc::print_line();
     pc::print("Do you want to show disappearing bricks and ladders? (Y/N):");
-    std::string answer;
-    do {
-        answer = pc::wait_key();
-        if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z')
-            answer[0] = static_cast<char>(answer[0] - 'a' + 'A');
-    } while (answer != "Y" && answer != "N");
+    const std::string answer = wait_yes_no();
     pc::print_line(answer);
     // The answer decides each time: an "N" after an earlier "Y" hides them again
     // rather than leaving them shown.
@@ -62,6 +58,7 @@ void cheat_dialog() {
 
 // Steps 1 to 8: done once per run.
 void program_entry() {
+    pc::set_title(game_title);
     pc::set_error_handler(handle_error);  // 1
 
     pc::on_play(1, refill);  // 2

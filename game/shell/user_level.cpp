@@ -4,6 +4,7 @@
 
 #include "game/level/level.h"
 #include "game/session/game_state.h"
+#include "game/session/host_titles.h"
 #include "game/session/music.h"
 #include "game/session/restart.h"
 #include "game/shell/shell.h"
@@ -64,6 +65,7 @@ void play_user_level() {
         go_to_restart_entry();
     }
 
+    pc::set_title(user_level_title(game.user_level_file));
     for (;;) {
         pc::screen(pc::Mode::graphics320x200);
         pc::cls();

@@ -8,23 +8,22 @@
 #include <cstdlib>
 
 #include "pc/backends/headless/headless.h"
-#include "pc/core.h"
 
 namespace pc::detail {
 
-BackendChoice make_backend(const std::string& title, const core::Options& options) {
+BackendChoice make_backend(const std::string& title, const BackendSettings& settings) {
     BackendChoice choice;
-    if (options.headless) {
-        const double start = parse_clock(options.clock);
+    if (settings.headless) {
+        const double start = parse_clock(settings.clock);
         if (start < 0) {
-            choice.problem = "QP6_CLOCK must be HH:MM:SS, not \"" + options.clock + "\"";
+            choice.problem = "QP6_CLOCK must be HH:MM:SS, not \"" + settings.clock + "\"";
             choice.status = 2;
             return choice;
         }
-        choice.backend = make_headless_backend(start);
+        choice.backend = make_headless_backend(start, settings.idle_limit_s);
         return choice;
     }
-    choice.backend = make_display_backend(title, options);
+    choice.backend = make_display_backend(title, settings);
     if (!choice.backend) {
         choice.problem = "no window could be opened (set QP6_DISPLAY=headless to run without one)";
         choice.status = 1;

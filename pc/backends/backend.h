@@ -10,11 +10,33 @@
 #include <string>
 #include <vector>
 
-namespace pc::core {
-struct Options;
-}
+#include "pc/internal.h"
 
 namespace pc::detail {
+
+struct Frame;
+// What the backends take from the settings, handed to the one a run asks
+// for when it is made: no backend reads a setting anywhere else.
+// The headless backend's:
+struct HeadlessSettings {
+    std::string clock;    // the time of day TIMER starts at, "HH:MM:SS"
+    double idle_limit_s;  // a program idling after its script ends after this long
+};
+// A display's (the page keeps its own volume):
+struct DisplaySettings {
+    int scale;  // the window's size, times 320x240
+    bool fullscreen;
+    double volume;
+    bool gamepad;  // pads work, with these buttons' keys
+    std::vector<PadButton> gamepad_buttons;
+    std::string record_path;  // the window's session recording; "" none
+    std::string present;      // the window's way of presenting: "", gpu or surface
+};
+// The choice between them, and each one's own.
+struct BackendSettings : HeadlessSettings, DisplaySettings {
+    // Setting "display": headless on the virtual clock, else this build's display.
+    bool headless;
+};
 
 // What a keyboard or mouse read found, as the clock sees it.
 enum class Read {
@@ -67,22 +89,29 @@ class Backend {
     // ---- the end of the program
     // The program has ended (its status is known, its files are still open).
     virtual void program_ended() = 0;
-    // It ended by itself: from now on show its last screen with `hint` drawn
-    // below it by the backend (never into screen memory), while the machine
-    // goes on pumping until a key, a click or a close. False from a backend
-    // that does not: the run then ends at once.
-    virtual bool hold_last_screen(const std::string& hint) = 0;
+    // It ended by itself: from now on show `screen` (its last screen) with
+    // `hint` drawn below it by the backend (never into screen memory), while
+    // the machine goes on pumping until a key, a click or a close. False
+    // from a backend that does not: the run then ends at once.
+    virtual bool hold_last_screen(const Frame& screen, const std::string& hint) = 0;
+
+    // ---- the title
+    // Where the user is, for the window's (the page's) title. Called only
+    // when it changes.
+    virtual void set_title(const std::string& title) = 0;
 };
 
 // The PC on a virtual clock (see headless/headless.h); TIMER starts at
 // start_seconds past midnight.
-std::unique_ptr<Backend> make_headless_backend(double start_seconds = 12 * 3600);
+std::unique_ptr<Backend> make_headless_backend(double start_seconds, double idle_limit_s);
+// The same at the settings' defaults: the PC outside a run.
+std::unique_ptr<Backend> make_headless_backend();
 
 // This build's display: the window in the native build, the page in the
 // WebAssembly one (the build links exactly one). nullptr when none can be
 // opened; it has said why on stderr.
 std::unique_ptr<Backend> make_display_backend(const std::string& title,
-                                              const core::Options& options);
+                                              const DisplaySettings& settings);
 
 // The backend the options ask for. On failure: nullptr, the problem in
 // words and the run's exit status.
@@ -91,7 +120,7 @@ struct BackendChoice {
     std::string problem;
     int status = 0;
 };
-BackendChoice make_backend(const std::string& title, const core::Options& options);
+BackendChoice make_backend(const std::string& title, const BackendSettings& settings);
 
 // SHELL on this build's host: starts the program and returns at its end,
 // servicing the machine while it runs and calling `meanwhile` (a short

@@ -24,7 +24,7 @@ class RealClock {
     // `sleep` until the next due moment or shortly before t_ms (the host
     // sleeps in whole milliseconds, rounded up), the last stretch in one
     // precise sleep of its own.
-    void wait_until(double t_ms, const Sleep& sleep) const;
+    void wait_until(double t_ms, const Sleep& sleep);
     // After a read that found nothing: a poll between other work yields a
     // millisecond; a program that polls in a tight loop, or waits for a key,
     // sleeps until a host event or the next due moment.
@@ -35,6 +35,7 @@ class RealClock {
     double start_seconds_;
     int idle_run_ = 0;  // idle polls back to back
     double idle_end_ms_ = -1e9;
+    double wake_late_ms_ = 0.05;  // how late the host's precise sleep wakes, learnt
 };
 
 }  // namespace pc::detail

@@ -240,8 +240,8 @@ bool shell(const std::string& command) {
     // The caller's screen comes back when the child ends: the child's last
     // screen need not wait for a key.
     run.environment.push_back("QP6_HOLD_LAST_SCREEN=0");
-    if (const char* s = std::getenv("QP6_SHELL_SCRIPT"))
-        run.environment.push_back(std::string("QP6_SCRIPT=") + s);
+    if (const std::string& s = machine().settings.shell_script; !s.empty())
+        run.environment.push_back("QP6_SCRIPT=" + s);
     if (machine().backend->run_program(run)) return true;
     print_line("Bad command or file name");
     return false;

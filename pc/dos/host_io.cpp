@@ -139,6 +139,14 @@ ReadResult read_bounded(const std::string& path, size_t limit, Streams streams, 
     return result;
 }
 
+ReadResult read_bounded(int fd, size_t limit, std::string& bytes, int& error) {
+    bytes.clear();
+    error = 0;
+    const ReadResult result = read_all(fd, limit, bytes, error);
+    if (result != ReadResult::ok) bytes.clear();
+    return result;
+}
+
 std::string read_problem(ReadResult result, int error, size_t limit) {
     switch (result) {
         case ReadResult::ok:

@@ -42,6 +42,10 @@ enum class Streams { refused, bounded };
 ReadResult read_bounded(const std::string& path, size_t limit, Streams streams, std::string& bytes,
                         int& error);
 
+// The same for a stream already open (standard input): read to its end,
+// never more than `limit` bytes.
+ReadResult read_bounded(int fd, size_t limit, std::string& bytes, int& error);
+
 // Why a file was not read, in a few words to follow its name ("F: ...").
 std::string read_problem(ReadResult result, int error, size_t limit);
 

@@ -47,7 +47,7 @@ bool write_bytes(const std::string& path, const std::string& bytes) {
 void write_snapshot(const std::string& name) {
     const Machine& m = machine();
     const Video& v = video();
-    const std::string dir = m.options.snapshot_dir.empty() ? "." : m.options.snapshot_dir;
+    const std::string dir = m.settings.snapshot_dir.empty() ? "." : m.settings.snapshot_dir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);  // a missing snapshot directory is made
     const std::string base = (std::filesystem::path(dir) / name).string();

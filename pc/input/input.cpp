@@ -13,9 +13,14 @@ namespace pc {
 
 namespace core {
 
-Input& input() {
+// Built once, out of line: the accessor stays a test and a load.
+[[gnu::noinline]] static Input* build_input() {
     static Input in;
-    return in;
+    return &in;
+}
+Input& input() {
+    static Input* const in = build_input();
+    return *in;
 }
 
 }  // namespace core
@@ -43,7 +48,7 @@ void take_key(std::string& out) {
 }
 
 bool mouse_enabled() {
-    return !machine().options.no_mouse;
+    return !input().settings.no_mouse;
 }
 
 // Moves the cursor one cell back (over a pending wrap, or to the end of the
@@ -117,8 +122,9 @@ RandomState& random_state() {
 
 namespace core {
 
-void reset_input() {
+void reset_input(const InputSettings& settings) {
     input() = Input{};  // the typematic too: no key is held
+    input().settings = settings;
     random_state() = RandomState{};
 }
 

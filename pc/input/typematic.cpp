@@ -65,17 +65,17 @@ void drop_waiting_repeats(const std::string& key) {
 
 // A program waiting for a key wakes for each repeat of a held one.
 const DueMoment next_repeat{[] {
-    const Options& o = machine().options;
-    return input().typematic.next_repeat_ms(o.repeat_delay_ms, o.repeat_rate);
+    const Input& in = input();
+    return in.typematic.next_repeat_ms(in.settings.repeat_delay_ms, in.settings.repeat_rate);
 }};
 
 }  // namespace
 
 void update_typematic() {
     Input& in = input();
-    const Options& o = machine().options;
+    const InputSettings& s = in.settings;
     const double now = detail::now_ms();
-    while (in.typematic.repeat_due(now, o.repeat_delay_ms, o.repeat_rate)) {
+    while (in.typematic.repeat_due(now, s.repeat_delay_ms, s.repeat_rate)) {
         const std::string& key = in.typematic.key();
         // A full buffer loses the repeat, as the BIOS did (without its beep).
         if (!repeat_waiting(key) && in.keys.size() < key_buffer_size)
@@ -106,7 +106,7 @@ void host_keys_released() {
 }
 
 double key_repeat_delay_ms() {
-    return core::machine().options.repeat_delay_ms;
+    return core::input().settings.repeat_delay_ms;
 }
 
 }  // namespace detail

@@ -1,6 +1,7 @@
 // How a run ends: closing the window (at once, or through the program's own
 // question when it guards unsaved work), the error screen's text for stderr,
-// and the window's hold of the last screen after a program ended by itself.
+// and the window's hold of the last screen after a program ended by itself
+// (or of the screen it kept for its end before leaving it blank).
 #include <algorithm>
 #include <cstdio>
 
@@ -68,10 +69,18 @@ std::string screen_text() {
 
 void hold_last_screen() {
     Machine& m = machine();
-    if (!m.options.hold_last_screen || m.closed_by_user || m.quit_requested || m.close_pending ||
-        screen_blank())
+    if (!m.settings.hold_last_screen || m.closed_by_user || m.quit_requested || m.close_pending)
         return;
-    if (!m.backend->hold_last_screen(detail::last_screen_hint)) return;
+    // A blank screen at the end is held only when the program kept the
+    // screen before it (keep_screen_for_end).
+    detail::Frame last;
+    if (!screen_blank())
+        detail::render_frame(last, true);
+    else if (m.have_kept_screen)
+        last = m.kept_screen;
+    else
+        return;
+    if (!m.backend->hold_last_screen(last, detail::last_screen_hint)) return;
     detail::trace("hold");
     Input& in = input();
     // Keys typed ahead were meant for the program; the hold waits for a
@@ -95,6 +104,12 @@ void hold_last_screen() {
 }
 
 }  // namespace core
+
+void keep_screen_for_end() {
+    core::Machine& m = core::machine();
+    detail::render_frame(m.kept_screen, true);
+    m.have_kept_screen = true;
+}
 
 void set_close_guard(std::function<bool()> has_unsaved_work) {
     core::machine().close_guard = std::move(has_unsaved_work);

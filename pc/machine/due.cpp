@@ -42,4 +42,15 @@ double next_exact_due_ms() {
     return earliest(true);
 }
 
+double next_landing_after(double after) {
+    double landing = HUGE_VAL;
+    for (const DueMoment* m : registered()) {
+        double t = m->next();
+        if (!(t > after)) continue;
+        if (m->landing() == Landing::next_tick) t = std::ceil(t);
+        landing = std::min(landing, t);
+    }
+    return landing;
+}
+
 }  // namespace pc::core

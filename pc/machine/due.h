@@ -37,5 +37,11 @@ class DueMoment {
 double next_due_ms();
 // The earliest of the moments that land exactly; +inf when none.
 double next_exact_due_ms();
+// Where the virtual clock next meets a moment later than `after`: an exact
+// one on itself, any other at its next whole millisecond. Moments at or
+// before `after` wait on the program, not on the clock, and are left out;
+// +inf when none. Between two such landings nothing is due, so the virtual
+// clock may go straight from one to the next.
+double next_landing_after(double after);
 
 }  // namespace pc::core

@@ -14,15 +14,22 @@
 #include "pc/core.h"
 #include "pc/machine/due.h"
 #include "pc/machine/options.h"
+#include "pc/machine/settings.h"
 #include "pc/machine/usage.h"
 
 namespace pc {
 
 namespace core {
 
-Machine& machine() {
+// The state is built once, out of line, so the accessor called at every
+// operation is a test and a load.
+[[gnu::noinline]] static Machine* build_machine() {
     static Machine m;
-    return m;
+    return &m;
+}
+Machine& machine() {
+    static Machine* const m = build_machine();
+    return *m;
 }
 
 // Ctrl+C, a kill from the host or a closed terminal (SIGHUP) ends the
@@ -67,12 +74,18 @@ const DueMoment next_clock_tick{[] {
 
 }  // namespace
 
-static void open_trace(Machine& m) {
-    if (m.options.trace_path.empty()) return;
-    m.trace_file = std::fopen(m.options.trace_path.c_str(), "w");
-    if (!m.trace_file)
+static void open_trace(Machine& m, const std::string& path) {
+    if (path.empty()) return;
+    m.trace_file = std::fopen(path.c_str(), "w");
+    if (!m.trace_file) {
         std::fprintf(stderr, "%s: cannot write the trace %s\n", m.program_name.c_str(),
-                     m.options.trace_path.c_str());
+                     path.c_str());
+        return;
+    }
+    // Written in large blocks and whole when the run ends (also by a signal
+    // or the error handler): a flush per event was a system call per note,
+    // a large part of a headless replay's time.
+    std::setvbuf(m.trace_file, nullptr, _IOFBF, 1 << 16);
 }
 
 static std::string executable_dir(const char* argv0) {
@@ -177,12 +190,15 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
     Machine& m = machine();
     close_all_files();
     m = Machine{};  // a fresh PC for every run (tests run several in one process)
-    m.options = Options{};  // the settings' defaults: in a window
+    // The settings, from the table's defaults (in a window) on. Each part is
+    // handed its own below; only this start-up and the table's views for
+    // programs (flag_setting) see them all.
+    Options options;
     m.program_name = program_name;
     std::vector<std::string> rest;
     std::string problem;
     bool help = false;
-    if (!options::gather(argc, argv, m.options, rest, problem, &help)) {
+    if (!options::gather(argc, argv, options, rest, problem, &help)) {
         detail::report_start_problem(program_name, problem);
         return 2;
     }
@@ -197,30 +213,33 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
         std::fputs(usage::text(options::command_name(argc, argv), usage).c_str(), stdout);
         return 0;
     }
-    if (own_help && !m.options.headless) m.options.headless = m.printing_help = true;
+    if (own_help && !options.headless) options.headless = m.printing_help = true;
+    settings::keep_for_programs(options);
+    m.settings = options;
     m.exe_dir = executable_dir(argc > 0 ? argv[0] : nullptr);
     m.data_dir = find_data_dir(m.exe_dir);
-    if (!m.options.script_path.empty()) {
+    if (!options.script_path.empty()) {
         std::string error;
-        if (!load_script(m.options.script_path, error)) {
+        if (!load_script(options.script_path, error)) {
             std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
             return 2;
         }
         m.have_script = true;
     }
-    detail::BackendChoice chosen = detail::make_backend(program_name, m.options);
+    detail::BackendChoice chosen = detail::make_backend(program_name, options);
     if (!chosen.backend) {
         std::fprintf(stderr, "%s: %s\n", program_name.c_str(), chosen.problem.c_str());
         return chosen.status;
     }
     m.backend = std::move(chosen.backend);
-    open_trace(m);
+    m.title = program_name;  // the window opened with it
+    open_trace(m, options.trace_path);
     host_signal = 0;
     // A signal the program was started to ignore (nohup) stays ignored.
     for (int s : host_quit_signals)
         if (::signal(s, on_host_signal) == SIG_IGN) ::signal(s, SIG_IGN);
     reset_video(Mode::text80x25);
-    reset_input();
+    reset_input(options);
     detail::speaker_reset();
     m.running = true;
     int status = 0;
@@ -281,7 +300,7 @@ void count_loop(std::int32_t passes) {
 }
 
 double step_delay_ms() {
-    return machine().options.step_delay_ms;
+    return machine().settings.step_delay_ms;
 }
 
 namespace detail {
@@ -299,7 +318,6 @@ void trace(const std::string& event_and_args, double at_ms) {
     if (!m.trace_file) return;
     std::fprintf(m.trace_file, "%lld %s\n", static_cast<long long>(std::floor(at_ms)),
                  event_and_args.c_str());
-    std::fflush(m.trace_file);
 }
 
 void service() {

@@ -155,7 +155,7 @@ bool gather(int argc, char** argv, core::Options& out, std::vector<std::string>&
 namespace pc::detail {
 
 GamepadSetting gamepad_setting() {
-    const core::Options& o = core::machine().options;
+    const core::Options& o = settings::kept_for_programs();
     return {o.gamepad, o.gamepad_buttons};
 }
 

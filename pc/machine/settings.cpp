@@ -207,6 +207,23 @@ bool apply(const Setting& s, core::Options& out, const std::string& value,
     return true;
 }
 
+namespace {
+
+core::Options& kept() {
+    static core::Options options = core::in_process_options();
+    return options;
+}
+
+}  // namespace
+
+void keep_for_programs(const core::Options& options) {
+    kept() = options;
+}
+
+const core::Options& kept_for_programs() {
+    return kept();
+}
+
 std::string option_text(const Setting& s) {
     if (!s.option) return "";
     std::string text = std::string("--") + s.option;
@@ -222,7 +239,7 @@ bool flag_setting(const std::string& key) {
     const settings::Setting* s = settings::by_key(key);
     if (!s || s->words) return false;
     const auto* flag = std::get_if<bool core::Options::*>(&s->field);
-    return flag && core::machine().options.**flag;
+    return flag && settings::kept_for_programs().**flag;
 }
 
 }  // namespace pc

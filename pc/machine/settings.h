@@ -55,4 +55,10 @@ bool apply(const Setting& s, core::Options& out, const std::string& value,
 // The option as the listing writes it: "--step-delay=MS", "--no-mouse".
 std::string option_text(const Setting& s);
 
+// The run's settings, kept at start-up for the table's views that a
+// program or a test asks for by name (pc::flag_setting,
+// detail::gamepad_setting). The parts of the PC are handed their own.
+void keep_for_programs(const core::Options& options);
+const core::Options& kept_for_programs();
+
 }  // namespace pc::settings

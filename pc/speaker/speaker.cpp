@@ -35,9 +35,14 @@ struct SpeakerMachine {
     int operations = 0;  // > 0 while sound/play/bell wait inside themselves
 };
 
-SpeakerMachine& machine() {
+// Built once, out of line: the accessor stays a test and a load.
+[[gnu::noinline]] SpeakerMachine* build_machine() {
     static SpeakerMachine m;
-    return m;
+    return &m;
+}
+SpeakerMachine& machine() {
+    static SpeakerMachine* const m = build_machine();
+    return *m;
 }
 
 // Marks a waiting operation so the music handler is held until it returns,

@@ -3,6 +3,7 @@
 // a person sees (render_frame) for the backends and snapshots.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "pc/core.h"
 
@@ -10,9 +11,14 @@ namespace pc {
 
 namespace core {
 
-Video& video() {
+// Built once, out of line: the accessor stays a test and a load.
+[[gnu::noinline]] static Video* build_video() {
     static Video v;
-    return v;
+    return &v;
+}
+Video& video() {
+    static Video* const v = build_video();
+    return *v;
 }
 
 int text_columns() {
@@ -103,20 +109,34 @@ void new_line() {
     }
 }
 
+// Each font row's eight pixels as a mask of whole bytes, leftmost first: a
+// glyph row is drawn as one 8-byte word (the status bar is written anew on
+// every pass of a level).
+struct RowMasks {
+    std::uint8_t bytes[256][8];
+};
+constexpr RowMasks make_row_masks() {
+    RowMasks m{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int c = 0; c < 8; ++c) m.bytes[bits][c] = (bits & (0x80 >> c)) ? 0xFF : 0;
+    return m;
+}
+constexpr RowMasks row_masks = make_row_masks();
+
 // True when a pixel changed.
 bool draw_glyph(int row, int col, std::uint8_t code) {
     Video& v = video();
     const int x0 = (col - 1) * 8, y0 = (row - 1) * 8;
-    const std::uint8_t colour = static_cast<std::uint8_t>(v.fg & 255);
+    const std::uint64_t fill = 0x0101010101010101ULL * static_cast<std::uint8_t>(v.fg & 255);
     bool changed = false;
     for (int r = 0; r < 8; ++r) {
-        const std::uint8_t bits = font_8x8[code][r];
+        std::uint64_t mask, have;
+        std::memcpy(&mask, row_masks.bytes[font_8x8[code][r]], 8);
         std::uint8_t* p = &v.pixels[static_cast<size_t>((y0 + r) * 320 + x0)];
-        for (int c = 0; c < 8; ++c) {
-            const std::uint8_t want = (bits & (0x80 >> c)) ? colour : 0;
-            changed |= p[c] != want;
-            p[c] = want;
-        }
+        std::memcpy(&have, p, 8);
+        const std::uint64_t want = mask & fill;
+        changed |= have != want;
+        std::memcpy(p, &want, 8);
     }
     v.grid_chars[static_cast<size_t>((row - 1) * 40 + col - 1)] = code;
     return changed;

@@ -76,6 +76,18 @@ TEST_F(Qp6Link, LevelAndItsPicturesComeBackByteForByte) {
     EXPECT_EQ(read("dest/mine.lev"), "old");
     ASSERT_EQ(run("unlink '" + link + "' dest --replace"), 0) << err;
     EXPECT_EQ(read("dest/mine.lev"), level);
+
+    // the link handed on from qp6 link, through a pipe and from a file
+    fs::create_directory("piped");
+    fs::create_directory("filed");
+    write("link.txt", link + "\n");
+    const std::string pipe = "link src/MINE.LEV 2>/dev/null | " + std::string(QP6_TEST_TOOL);
+    ASSERT_EQ(run(pipe + " unlink - piped"), 0) << err;
+    ASSERT_EQ(run("unlink - filed < link.txt"), 0) << err;
+    for (const char* dir : {"piped", "filed"}) {
+        EXPECT_EQ(listing(dir), (std::vector<std::string>{"ART.PIC", "DOOR.PIC", "MINE.LEV"}));
+        EXPECT_EQ(read(std::string(dir) + "/MINE.LEV"), level) << dir;
+    }
 }
 
 TEST_F(Qp6Link, ABadLinkGetsOneMessageAndWritesNothing) {

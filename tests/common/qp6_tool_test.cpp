@@ -410,12 +410,39 @@ TEST_F(Qp6Tool, EveryInputIsBounded) {
     namespace fs = std::filesystem;
     for (const char* name : {"zero", "zero.LEV", "levels.qp6", "MAP.QP6"})
         fs::create_symlink("/dev/zero", name);
-    const char* commands[] = {
-        "pack-levels zero out",   "unpack-levels zero out", "pack-map zero out",
-        "unpack-map zero out",    "pack-sprites zero out",  "sheet zero out.png",
-        "icon zero out.png",      "pic2png zero out.png",   "png2pic zero out.PIC",
-        "pack-pic zero pic1 o.PIC", "solve zero.LEV",           "level-sheet zero out.png",
-        "solve-game --script out",
+    // Inputs read after a good one: the shipped files beside a link to
+    // /dev/zero.
+    fs::create_directory("real");
+    for (const char* name : {"levels.qp6", "sprites.qp6"})
+        fs::copy_file(fs::path(QP6_TEST_GAME_DIR) / name, fs::path("real") / name);
+    fs::create_symlink("/dev/zero", "real/zero");
+    struct Case {
+        const char* command;
+        const char* file;   // the input the message names
+        const char* limit;  // its bound
+        int status = 1;     // qp6 check has its own for a file it cannot read
+    };
+    const Case cases[] = {
+        {"pack-levels zero out", "zero", "64 MiB"},
+        {"unpack-levels zero out", "zero", "64 MiB"},
+        {"pack-map zero out", "zero", "64 MiB"},
+        {"unpack-map zero out", "zero", "64 MiB"},
+        {"pack-sprites zero out", "zero", "64 MiB"},
+        {"sheet zero out.png", "zero", "64 MiB"},
+        {"icon zero out.png", "zero", "64 MiB"},
+        {"icon zero out.png --size 192", "zero", "64 MiB"},
+        {"pic2png zero out.png", "zero", "64 MiB"},
+        {"png2pic zero out.PIC", "zero", "64 MiB"},
+        {"pack-pic zero pic1 o.PIC", "zero", "64 MiB"},
+        {"solve zero.LEV", "zero.LEV", "64 MiB"},
+        {"solve zero.LEV --script out", "zero.LEV", "64 MiB"},
+        {"solve all", "levels.qp6", "64 MiB"},
+        {"level-sheet zero out.png", "zero", "64 MiB"},
+        {"level-sheet real/sprites.qp6 out.png zero.LEV", "zero.LEV", "64 MiB"},
+        {"solve-game --script out", "MAP.QP6", "64 MiB"},
+        {"check zero.LEV", "zero.LEV", "64 MiB", 2},
+        {"link zero.LEV", "zero.LEV", "64 MiB"},
+        {"unlink - out < zero", "standard input", "1 MiB"},
     };
     // Where a fault would read on without end, the run is stopped before it
     // could take the machine's memory (not under the sanitizers, which need
@@ -431,18 +458,21 @@ TEST_F(Qp6Tool, EveryInputIsBounded) {
 #else
     const std::string limit = "ulimit -v 2000000; ";
 #endif
-    for (const char* command : commands) {
-        const std::string run = limit + QP6_TEST_TOOL + " " + command + " 2>err.txt";
+    fs::create_directory("out");
+    auto check = [&](const std::string& dir, const Case& c) {
+        const std::string run =
+            limit + "cd " + dir + " && " + QP6_TEST_TOOL + " " + c.command + " 2>err.txt";
         const int status = std::system(run.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;
-        const std::string err = read("err.txt");
-        const std::string subcommand = std::string(command).substr(0, std::string(command).find(' '));
-        const std::string file = subcommand == "solve-game" ? "MAP.QP6"
-                                 : subcommand == "solve"    ? "zero.LEV"
-                                                            : "zero";
-        EXPECT_EQ(err, "qp6 " + subcommand + ": " + file + ": larger than 64 MiB; not read\n")
-            << command;
-    }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.command;
+        const std::string err = read(dir + "/err.txt");
+        const std::string command = c.command;
+        const std::string subcommand = command.substr(0, command.find(' '));
+        EXPECT_EQ(err, "qp6 " + subcommand + ": " + c.file + ": larger than " + c.limit +
+                           "; not read\n")
+            << c.command;
+    };
+    for (const Case& c : cases) check(".", c);
+    check("real", {"solve all --names zero", "zero", "64 MiB"});
 }
 
 }  // namespace

@@ -98,18 +98,18 @@ std::string source_file(const std::string& relative) {
 
 // The table of docs/levels.md is what the solver prints for the shipped
 // levels: a changed level needs the table made again.
+// The table is made once per test run by the test content_solve_shipped_levels
+// (qp6 solve all --names data/level_names.txt), which ctest runs first.
 TEST(LevelTable, DocsHoldTheSolversTable) {
-    HarnessRun run;
-    run.program = program_path("qp6");
-    run.args = {"solve", "all", "--names", "level_names.txt"};
-    run.copy_shipped = {"levels.qp6"};
-    run.files = {{"level_names.txt", source_file("data/level_names.txt")}};
-    const HarnessResult r = run_headless(run);
-    ASSERT_EQ(r.exit_status, 0) << r.stderr_text;
-    ASSERT_NE(r.stdout_text.find("| 12 |"), std::string::npos) << r.stdout_text;
-    EXPECT_NE(source_file("docs/levels.md").find(r.stdout_text), std::string::npos)
+    std::ifstream in(QP6_SOLVED_TABLE, std::ios::binary);
+    ASSERT_TRUE(in) << QP6_SOLVED_TABLE << " is missing: run the tests with ctest";
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string table = read.str();
+    ASSERT_NE(table.find("| 12 |"), std::string::npos) << table;
+    EXPECT_NE(source_file("docs/levels.md").find(table), std::string::npos)
         << "docs/levels.md should hold:\n"
-        << r.stdout_text;
+        << table;
 }
 
 // The contact sheet in docs/ is what qp6 level-sheet draws for the shipped

@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/tile_codes.h"
 #include "tests/content/content_data.h"
-#include "tools/solver/solver.h"
 
 namespace qp6content {
 namespace {
@@ -20,14 +22,47 @@ namespace {
 using common::Grid;
 using common::TileCode;
 
-// Solved once for all the tests of this file.
-const std::vector<qp6solve::SolveResult>& solved() {
-    static const std::vector<qp6solve::SolveResult> results = [] {
-        std::vector<qp6solve::SolveResult> r;
-        for (const Grid& level : shipped_levels()) r.push_back(qp6solve::solve_level(level));
-        return r;
+// A level's answers, as the solver's table gives them.
+struct Answer {
+    bool solvable = false;
+    std::size_t steps = 0;
+    bool traps_counted = false;
+    std::size_t traps = 0;
+    std::size_t risky_cells = 0;
+};
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The table of qp6 solve all, written once per test run by the test
+// content_solve_shipped_levels, which ctest runs before these.
+const std::vector<Answer>& solved() {
+    static const std::vector<Answer> answers = [] {
+        std::vector<Answer> all;
+        std::ifstream in(QP6_SOLVED_TABLE);
+        if (!in) ADD_FAILURE() << QP6_SOLVED_TABLE << " is missing: run the tests with ctest";
+        for (std::string line; std::getline(in, line);) {
+            // | level | name | new kinds | steps | states | traps | risky steps | risky cells |
+            std::vector<std::string> cell;
+            std::istringstream row(line);
+            for (std::string c; std::getline(row, c, '|');) cell.push_back(trimmed(c));
+            if (cell.size() < 9 || cell[1].empty() ||
+                !std::isdigit(static_cast<unsigned char>(cell[1][0])))
+                continue;
+            Answer a;
+            a.solvable = !cell[4].empty() && std::isdigit(static_cast<unsigned char>(cell[4][0]));
+            if (a.solvable) a.steps = std::stoul(cell[4]);
+            a.traps_counted = cell[6] != "not counted";
+            if (a.traps_counted) a.traps = std::stoul(cell[6]);
+            if (cell[8] != "-") a.risky_cells = std::stoul(cell[8]);
+            all.push_back(a);
+        }
+        return all;
     }();
-    return results;
+    return answers;
 }
 
 std::map<TileCode, int> counts(const Grid& level) {
@@ -52,9 +87,9 @@ TEST(ShippedLevels, EverySolvedAtFifteenStepsOrMore) {
     for (size_t n = 0; n < solved().size(); ++n) {
         SCOPED_TRACE("level " + std::to_string(n + 1));
         const auto& r = solved()[n];
-        EXPECT_FALSE(r.state_limit_reached);
+        EXPECT_TRUE(r.traps_counted) << "the state limit was reached";
         ASSERT_TRUE(r.solvable);
-        EXPECT_GE(r.solution.size(), 15u);
+        EXPECT_GE(r.steps, 15u);
     }
 }
 
@@ -67,7 +102,7 @@ TEST(ShippedLevels, DifficultyRisesToTheLastLevel) {
     const auto& r = solved();
     ASSERT_EQ(r.size(), 12u);
     std::vector<size_t> risky;
-    for (const auto& level : r) risky.push_back(level.risky_cells.size());
+    for (const auto& level : r) risky.push_back(level.risky_cells);
     std::vector<size_t> first_eight(risky.begin(), risky.begin() + 8);
     std::sort(first_eight.begin(), first_eight.end());
     const size_t median_twice = first_eight[3] + first_eight[4];

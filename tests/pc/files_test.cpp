@@ -13,6 +13,8 @@
 
 namespace {
 
+using pctest::mode_of;
+using pctest::names_in;
 using pctest::run_program;
 namespace fs = std::filesystem;
 
@@ -299,19 +301,6 @@ TEST_F(Files, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
     EXPECT_EQ(left, (std::vector<std::string>{"level.lev"}));  // no temporary left behind
 }
 
-std::vector<std::string> names_here() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-unsigned mode_of(const std::string& name) {
-    struct stat st {};
-    ::stat(name.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 TEST_F(Files, AtomicWriteKeepsTheModeAndRefusesAReadOnlyFile) {
     write("private.lev", "old\r\n");
     ::chmod("private.lev", 0600);
@@ -334,7 +323,7 @@ TEST_F(Files, AtomicWriteKeepsTheModeAndRefusesAReadOnlyFile) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(mode_of("fresh.lev"), 0666u & ~mask) << "a new file gets the usual mode";
-    EXPECT_EQ(names_here(),
+    EXPECT_EQ(names_in("."),
               (std::vector<std::string>{"fresh.lev", "group.lev", "locked.lev", "private.lev"}));
 }
 
@@ -358,7 +347,7 @@ TEST_F(Files, KillRemovesAFileCaseBlindAndRefusesWhatIsNoWritableFile) {
         EXPECT_EQ(done, c.error == 0) << c.what;
         EXPECT_EQ(out.errors, c.error ? std::vector<int>{c.error} : std::vector<int>{}) << c.what;
     }
-    EXPECT_EQ(names_here(), (std::vector<std::string>{"SUB.SAV", "locked.sav"}));
+    EXPECT_EQ(names_in("."), (std::vector<std::string>{"SUB.SAV", "locked.sav"}));
 }
 
 TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
@@ -382,7 +371,7 @@ TEST_F(Files, AtomicWriteSavesThroughALinkAndTakesTheLongestNames) {
     EXPECT_TRUE(fs::is_symlink("dangling.lev"));
     EXPECT_EQ(read("store/later.lev"), "made\r\n");
     EXPECT_EQ(read(longest), "long\r\n");
-    EXPECT_EQ(names_here(),
+    EXPECT_EQ(names_in("."),
               (std::vector<std::string>{"dangling.lev", "link.lev", longest, "store"}));
     std::vector<std::string> stored;
     for (const auto& e : fs::directory_iterator("store"))

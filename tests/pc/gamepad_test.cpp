@@ -145,12 +145,14 @@ namespace {
 TEST(Gamepad, APadPluggedInTypesIntoTheBuffer) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("QP6_RECORD");
     // The dummy driver's window never has the focus, and SDL holds back a
     // pad's events from a program in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    pctest::run_program([] {});  // the PC's default settings: pads on
-    auto backend = pc::detail::make_sdl_backend("pad test", 1, false, 0);
+    pctest::run_program([] {});
+    pc::detail::DisplaySettings settings = pc::core::Options{};  // the defaults: pads on
+    settings.scale = 1;
+    settings.volume = 0;
+    auto backend = pc::detail::make_sdl_backend("pad test", settings);
     ASSERT_TRUE(backend);
     while (!pc::inkey().empty()) {
     }

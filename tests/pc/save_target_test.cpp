@@ -23,23 +23,12 @@
 
 namespace {
 
+using pctest::mode_of;
+using pctest::names_in;
 using pctest::run_program;
 namespace fs = std::filesystem;
 
 class SaveTarget : public pctest::InScratchDir {};
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-unsigned mode_of(const std::string& name) {
-    struct stat st {};
-    ::stat(name.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 // A child process that runs `body` and is ended and reaped when this goes.
 class Helper {

@@ -15,6 +15,7 @@
 #include "pc/backends/window/sdl_frame.h"
 #include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/window.h"
+#include "pc/core.h"
 #include "tests/support/harness_run.h"
 
 namespace {
@@ -181,10 +182,12 @@ TEST(WindowEnd, OneClickOnCloseIsOneClose) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("qp6-window-end-" + std::to_string(getpid()) + ".txt");
-    setenv("QP6_RECORD", file.c_str(), 1);
     {
-        auto backend = pc::detail::make_sdl_backend("close test", 1, false, 0);
-        unsetenv("QP6_RECORD");
+        pc::detail::DisplaySettings settings = pc::core::Options{};  // the table's defaults
+        settings.scale = 1;
+        settings.volume = 0;
+        settings.record_path = file.string();
+        auto backend = pc::detail::make_sdl_backend("close test", settings);
         ASSERT_TRUE(backend);
         for (int clicks = 0; clicks < 2; ++clicks) {
             SDL_Event e{};

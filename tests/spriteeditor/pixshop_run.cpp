@@ -52,6 +52,12 @@ Script& Script::wait(int ms) {
     return *this;
 }
 
+Script& Script::close() {
+    wait(60);
+    text_ += "close\n";
+    return *this;
+}
+
 Script new_picture() {
     Script s;
     s.type("");

@@ -20,6 +20,7 @@ class Script {
     Script& click(int x, int y, const std::string& button);
     Script& snap(const std::string& name);
     Script& wait(int ms);
+    Script& close();  // the window's close (or a signal)
     const std::string& text() const { return text_; }
 
   private:

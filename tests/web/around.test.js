@@ -4,30 +4,18 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test: nodeTest, before, after } = require('node:test');
-// Each test has its own time limit: Debian's node 18 has no --test-timeout.
-const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
+const { test } = s;
 const { keys } = require('./steps');
 
-let server, browser;
-
-before(async () => {
-  server = await s.serve(s.scratch('fixtures'));
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = s.servedPage();
 
 const inside = (inner, outer) => inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5 &&
   inner.x + inner.width <= outer.x + outer.width + 0.5 &&
   inner.y + inner.height <= outer.y + outer.height + 0.5;
 
 test('opening "Your files" shrinks the canvas to its area, the program buttons still take clicks, Tab and Shift+Tab leave the canvas', async () => {
-  const { context, page } = await s.openPage(browser, server.url, { width: 800, height: 600 });
+  const { context, page } = await s.openPage(served.browser, served.server.url, { width: 800, height: 600 });
   await s.waitForText(page, 'Play Quill Papers 6');
   const before = await page.locator('#screen').boundingBox();
   await page.locator('#files summary').click();
@@ -50,7 +38,7 @@ test('opening "Your files" shrinks the canvas to its area, the program buttons s
 });
 
 test('in fullscreen, Esc goes to the program (the keyboard lock) and the page stays fullscreen', async () => {
-  const { context, page } = await s.openPage(browser, server.url + '?program=tileplan');
+  const { context, page } = await s.openPage(served.browser, served.server.url + '?program=tileplan');
   await s.waitForText(page, 'Choose an option:');
   await page.locator('#fullscreen').click();
   await s.waitFor(page, () => document.fullscreenElement === document.getElementById('game-area'), null);
@@ -80,7 +68,7 @@ function setHidden(hidden) {
 }
 
 test('a hidden tab is silent, and its sound comes back when it is shown again', async () => {
-  const { context, page } = await s.openPage(browser, server.url);
+  const { context, page } = await s.openPage(served.browser, served.server.url);
   await s.waitForText(page, 'Play Quill Papers 6');
   await page.locator('#screen').click();
   await s.waitFor(page, () => { const a = qp6.audioNow(); return a && a.state === 'running' && a.gain > 0.2; }, null);
@@ -93,7 +81,7 @@ test('a hidden tab is silent, and its sound comes back when it is shown again', 
 
 test('a program that ends by itself leaves its last screen until a key closes it; F12 downloads the screen as a PNG', async () => {
   const fs = require('node:fs');
-  const { context, page } = await s.openPage(browser, server.url);
+  const { context, page } = await s.openPage(served.browser, served.server.url);
   await s.waitForText(page, 'Play Quill Papers 6');
   await page.locator('#screen').focus();
   const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);

@@ -6,29 +6,17 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { test: nodeTest, before, after } = require('node:test');
-// Each test has its own time limit: Debian's node 18 has no --test-timeout.
-const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
+const { test } = s;
 const { keys, storedNames, tileplanSaveAs, pixshopSaveNew } = require('./steps');
 const { unzipSync } = require(path.resolve(__dirname, '../../web/node_modules/fflate'));
 
-let server, browser;
-
-before(async () => {
-  server = await s.serve(s.scratch('fixtures'));
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = s.servedPage();
 
 async function tab(context, query) {
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  await page.goto(server.url + query);
+  await page.goto(served.server.url + query);
   return page;
 }
 
@@ -38,7 +26,7 @@ const directory = (page) => page.evaluate(() =>
   qp6.running[0].FS.readdir('/home/game').filter((n) => n[0] !== '.').sort());
 
 test('two tabs, TILEPLAN and PIXSHOP, each saving: every file is kept and each tab lists them all', async () => {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const context = await served.browser.newContext({ viewport: { width: 1024, height: 768 } });
   const level = await tab(context, '?program=tileplan');
   await s.waitForText(level, 'Choose an option:');
   const picture = await tab(context, '?program=pixshop');
@@ -65,7 +53,7 @@ test('two tabs, TILEPLAN and PIXSHOP, each saving: every file is kept and each t
 });
 
 test('closing the tab while TILEPLAN\'s level is unsaved asks first; once saved, it closes at once', async () => {
-  const { context, page } = await s.openPage(browser, server.url + '?program=tileplan');
+  const { context, page } = await s.openPage(served.browser, served.server.url + '?program=tileplan');
   await s.waitForText(page, 'Choose an option:');
   await page.locator('#screen').focus();
   await keys(page, ['L']);
@@ -99,7 +87,7 @@ test('closing the tab while TILEPLAN\'s level is unsaved asks first; once saved,
 });
 
 test('the files panel: an upload of several files tells each one\'s fate, delete asks and removes, download all is one zip', async () => {
-  const { context, page } = await s.openPage(browser, server.url);
+  const { context, page } = await s.openPage(served.browser, served.server.url);
   await s.waitForText(page, 'Play Quill Papers 6');
   await page.locator('#files summary').click();
   await s.waitFor(page, () => document.getElementById('storage-kept').dataset.persisted, null);

@@ -5,22 +5,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test: nodeTest, before, after } = require('node:test');
-// Each test has its own time limit: Debian's node 18 has no --test-timeout.
-const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
+const { test } = s;
 
-let server, browser;
-
-before(async () => {
-  server = await s.serve(s.scratch('fixtures'));
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = s.servedPage();
 
 // A pad in the browser's standard mapping, plugged in and out by the test.
 function fakePad() {
@@ -37,11 +25,11 @@ function fakePad() {
 }
 
 test('a gamepad: B is Enter, the held d-pad and stick repeat and stop at their release, unplugging lets go', async () => {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const context = await served.browser.newContext({ viewport: { width: 1024, height: 768 } });
   await context.addInitScript(fakePad);
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  await page.goto(server.url + '?program=pixshop');
+  await page.goto(served.server.url + '?program=pixshop');
   const column = async () => Number(/X: *(\d+)/.exec(await page.evaluate(() => qp6.screenText()))[1]);
   await s.waitForText(page, 'hit ENTER for new file');
   await page.evaluate(() => testPad.plug());

@@ -5,22 +5,10 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { test: nodeTest, before, after } = require('node:test');
-// Each test has its own time limit: Debian's node 18 has no --test-timeout.
-const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
+const { test } = s;
 
-let server, browser;
-
-before(async () => {
-  server = await s.serve(s.scratch('fixtures'));
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = s.servedPage();
 
 test('the manifest: standalone, a theme colour, the game\'s icon at 192 and 512 pixels', () => {
   const manifest = JSON.parse(fs.readFileSync(path.join(s.site, 'manifest.webmanifest'), 'utf8'));
@@ -35,7 +23,7 @@ test('the manifest: standalone, a theme colour, the game\'s icon at 192 and 512 
 });
 
 test('loaded once, the page starts offline: reload without the network, the title and the menu appear', async () => {
-  const { context, page } = await s.openPage(browser, server.url + '?program=quilpap6');
+  const { context, page } = await s.openPage(served.browser, served.server.url + '?program=quilpap6');
   await s.waitForText(page, 'Play Quill Papers 6');
   await s.waitFor(page, () => navigator.serviceWorker.controller !== null, null);
   await context.setOffline(true);

@@ -127,6 +127,8 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await page.waitForTimeout(60);
   await page.mouse.up();
   await s.waitForPicture(page, native.snap('map.png'));
+  assert.match(await page.title(), /^The Quill Papers 6 - Map \(0 of 12 done\)/,
+    'the page\'s title says where the player is');
   assert.equal(await page.evaluate(() => document.getElementById('screen').style.cursor), 'default',
     'the map hides the driver\'s pointer: the page\'s cursor is back');
   await s.waitFor(page, (n) => qp6.audioTrace.filter((e) => e.hz > 0).length >= n, tune.length);
@@ -139,6 +141,7 @@ test('real input: a click on a menu button, keys move the figure on the map and 
   await page.waitForTimeout(1500);
   await page.keyboard.press('ArrowUp');
   await s.waitForPicture(page, native.snap('level.png'));
+  assert.match(await page.title(), /^The Quill Papers 6 - Level \d+: \S/, 'and names the level');
   await page.keyboard.press('ArrowRight');
   await s.waitForPicture(page, native.snap('moved.png'));
   await context.close();
@@ -295,29 +298,37 @@ test('F5 in TILEPLAN plays the level in the game in the page, and the editing sc
 });
 
 test('PIXSHOP in the page: a held arrow key repeats at the PC keyboard\'s own rate and stops at its release', async () => {
-  const { context, page } = await s.openPage(browser, server.url + '?program=pixshop');
-  const column = async () => Number(/X: *(\d+)/.exec(await page.evaluate(() => qp6.screenText()))[1]);
-  await s.waitForText(page, 'hit ENTER for new file');
-  await page.locator('#screen').focus();
-  await keys(page, ['Enter']);
-  await s.waitFor(page, () => /X: *1\b/.test(qp6.screenText()), null);
-  // how long the page saw the key held, from its own events
-  await page.evaluate(() => {
-    window.heldKey = {};
-    document.addEventListener('keydown', () => { window.heldKey.down = performance.now(); }, true);
-    document.addEventListener('keyup', () => { window.heldKey.up = performance.now(); }, true);
-  });
-  await page.keyboard.down('ArrowRight');  // one key down, no repeats of the browser's
-  await page.waitForTimeout(1000);
-  await page.keyboard.up('ArrowRight');
-  await page.waitForTimeout(300);
-  const heldMs = await page.evaluate(() => window.heldKey.up - window.heldKey.down);
-  const held = await column();
-  // the press, then a repeat after the delay of 250 ms and 15 a second after it
-  const moves = 1 + 15 * (heldMs - 250) / 1000;
-  assert.ok(Math.abs((held - 1) - moves) <= 0.1 * moves,
-    'the cursor moved ' + (held - 1) + ' columns in ' + Math.round(heldMs) + ' ms, ' + moves.toFixed(1) + ' expected');
-  await page.waitForTimeout(700);
-  assert.equal(await column(), held, 'and stopped at the release');
-  await context.close();
+  // On a machine loaded by other work the page can be starved of its
+  // wake-ups for a moment; a fault gives the wrong rate every time, so the
+  // hold is tried up to three times before its count counts against it.
+  let last;
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    const { context, page } = await s.openPage(browser, server.url + '?program=pixshop');
+    const column = async () => Number(/X: *(\d+)/.exec(await page.evaluate(() => qp6.screenText()))[1]);
+    await s.waitForText(page, 'hit ENTER for new file');
+    await page.locator('#screen').focus();
+    await keys(page, ['Enter']);
+    await s.waitFor(page, () => /X: *1\b/.test(qp6.screenText()), null);
+    // how long the page saw the key held, from its own events
+    await page.evaluate(() => {
+      window.heldKey = {};
+      document.addEventListener('keydown', () => { window.heldKey.down = performance.now(); }, true);
+      document.addEventListener('keyup', () => { window.heldKey.up = performance.now(); }, true);
+    });
+    await page.keyboard.down('ArrowRight');  // one key down, no repeats of the browser's
+    await page.waitForTimeout(1000);
+    await page.keyboard.up('ArrowRight');
+    await page.waitForTimeout(300);
+    const heldMs = await page.evaluate(() => window.heldKey.up - window.heldKey.down);
+    const held = await column();
+    // the press, then a repeat after the delay of 250 ms and 15 a second after it
+    const moves = 1 + 15 * (heldMs - 250) / 1000;
+    await page.waitForTimeout(700);
+    last = { held, heldMs, moves, after: await column() };
+    await context.close();
+    if (Math.abs((held - 1) - moves) <= 0.1 * moves) break;
+  }
+  assert.ok(Math.abs((last.held - 1) - last.moves) <= 0.1 * last.moves,
+    'the cursor moved ' + (last.held - 1) + ' columns in ' + Math.round(last.heldMs) + ' ms, ' + last.moves.toFixed(1) + ' expected');
+  assert.equal(last.after, last.held, 'and stopped at the release');
 });

@@ -8,23 +8,11 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { test: nodeTest, before, after } = require('node:test');
-// Each test has its own time limit: Debian's node 18 has no --test-timeout.
-const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
+const { test } = s;
 const { storedNames } = require('./steps');
 
-let server, browser;
-
-before(async () => {
-  server = await s.serve(s.scratch('fixtures'));
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = s.servedPage();
 
 const qp6 = (args, opts) => execFileSync(path.join(s.hostGame, 'qp6'), args,
   Object.assign({ encoding: 'utf8', stdio: ['pipe', 'pipe', 'pipe'] }, opts || {}));
@@ -50,12 +38,12 @@ const storedBytes = (page, name) => page.evaluate((n) =>
 
 test('a link from qp6 link: the page shows what it holds, plays the level, saves it asking before a replace; Share gives it back to qp6 unlink', async () => {
   const dir = source();
-  const link = qp6(['link', path.join(dir, 'MINE.LEV'), '--base', server.url]).trim();
+  const link = qp6(['link', path.join(dir, 'MINE.LEV'), '--base', served.server.url]).trim();
   const native = s.runNative('quilpap6', ['wait 8000', 'snap level', 'quit', ''].join('\n'),
     { args: ['/USERLEVEL', 'MINE.LEV'], files: { 'MINE.LEV': level, 'ART.PIC': picture } });
   assert.match(native.snap('level.txt').toString(), /Disks: 0 \/ 0/, 'the native run is in the level');
 
-  const { context, page } = await s.openPage(browser, link);
+  const { context, page } = await s.openPage(served.browser, link);
   await page.locator('#link-panel').waitFor({ state: 'visible' });
   assert.equal(await page.locator('#link-what').textContent(),
     'This link holds the level MINE.LEV with its pictures ART.PIC.');
@@ -85,7 +73,7 @@ test('a link from qp6 link: the page shows what it holds, plays the level, saves
   await page.locator('button[aria-label="Share MINE.LEV"]').click();
   await s.waitFor(page, () => document.getElementById('share-link').value.includes('#level='), null);
   const shared = await page.locator('#share-link').inputValue();
-  assert.ok(shared.startsWith(server.url + '#level='), shared.slice(0, 80));
+  assert.ok(shared.startsWith(served.server.url + '#level='), shared.slice(0, 80));
   assert.match(shared.slice(shared.indexOf('=') + 1), /^[A-Za-z0-9_-]+$/, 'URL-safe');
   const out = s.scratch('unlinked');
   qp6(['unlink', shared, out]);
@@ -103,11 +91,11 @@ test('bad links get one message and save nothing', async () => {
     ['damaged', link.slice(0, 12) + '!' + link.slice(13), 'the link is damaged or cut short'],
     ['over 64 KiB', link + 'A'.repeat(70000), 'the link is longer than 64 KiB'],
   ];
-  const { context, page } = await s.openPage(browser, server.url);
+  const { context, page } = await s.openPage(served.browser, served.server.url);
   await s.waitForText(page, 'Play Quill Papers 6');
   const before = await page.evaluate(storedNames);
   for (const [what, bad, message] of cases) {
-    await page.goto(server.url + bad);
+    await page.goto(served.server.url + bad);
     await page.locator('#link-panel').waitFor({ state: 'visible' });
     await s.waitFor(page, () => document.getElementById('link-panel').dataset.state, null);
     assert.equal(await page.locator('#link-what').textContent(),
@@ -126,7 +114,7 @@ test('bad links get one message and save nothing', async () => {
       const { linkFragment } = await import('./link.js');
       return linkFragment(list.map(([n, t]) => [n, Uint8Array.from(t, (c) => c.charCodeAt(0))]));
     }, files);
-    await page.goto(server.url + fragment);
+    await page.goto(served.server.url + fragment);
     await s.waitFor(page, () => document.getElementById('link-panel').dataset.state === 'bad', null);
     assert.match(await page.locator('#link-what').textContent(), new RegExp(message), what);
   }

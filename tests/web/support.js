@@ -11,11 +11,13 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { spawnSync, execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
+const { test: nodeTest, before, after } = require('node:test');
 
 const root = path.resolve(__dirname, '../..');
 const webBuild = process.env.QP6_WEB_BUILD || path.join(root, 'build-web');
 const site = path.join(webBuild, 'site');
-const hostGame = path.join(webBuild, 'host', 'game');
+// The native build beside the page (scripts/build-web.sh: QP6_WEB_HOST or build-web/host).
+const hostGame = path.join(process.env.QP6_WEB_HOST || path.join(webBuild, 'host'), 'game');
 
 // ------------------------------------------------------------- server --
 
@@ -212,7 +214,27 @@ function decodePng(bytes) {
   return { width, height, rgb };
 }
 
+// A test with its own time limit: Debian's node 18 has no --test-timeout.
+function test(name, fn) {
+  return nodeTest(name, { timeout: 300000 }, fn);
+}
+
+// The page served from a scratch folder of fixtures, and one browser, for
+// every test of a file: { server, browser }, set before its first test.
+function servedPage() {
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serve(scratch('fixtures'));
+    shared.browser = await launch();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) shared.server.close();
+  });
+  return shared;
+}
+
 module.exports = {
-  serve, launch, openPage, waitFor, waitForText, waitForPicture, runNative, wholeGameScript,
+  test, servedPage, serve, launch, openPage, waitFor, waitForText, waitForPicture, runNative, wholeGameScript,
   decodePng, scratch, site, hostGame, shippedFiles,
 };

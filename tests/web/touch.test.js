@@ -5,29 +5,17 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test: nodeTest, before, after } = require('node:test');
-// Each test has its own time limit: Debian's node 18 has no --test-timeout.
-const test = (name, fn) => nodeTest(name, { timeout: 300000 }, fn);
 const s = require('./support');
+const { test } = s;
 
-let server, browser;
-
-before(async () => {
-  server = await s.serve(s.scratch('fixtures'));
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = s.servedPage();
 
 async function phone(query, width, height) {
-  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true,
+  const context = await served.browser.newContext({ viewport: { width, height }, hasTouch: true,
     isMobile: true, deviceScaleFactor: 2 });
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  await page.goto(server.url + query);
+  await page.goto(served.server.url + query);
   return { context, page };
 }
 

@@ -4,7 +4,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "pc/backends/window/sdl_audio.h"
@@ -19,6 +28,40 @@ bool pauses(pc::sdl::SdlAudio& audio) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return audio.paused();
+}
+
+// What stderr received while an audio device was looked for.
+std::string stderr_while_opening(const char* driver) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("qp6-audio-" + std::to_string(getpid()) + ".txt"))
+                                 .string();
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 2);
+    close(file);
+    { pc::sdl::SdlAudio audio(0.25); }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path);
+    return text;
+}
+
+TEST(WindowAudio, NoDeviceIsOneQuietLineAtMost) {
+    // ALSA on a machine without a sound card complains at length on its
+    // own; a driver that is not there fails at once.
+    for (const char* driver : {"alsa", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        const std::string text = stderr_while_opening(driver);
+        const long lines = std::count(text.begin(), text.end(), '\n');
+        EXPECT_LE(lines, 1) << text;
+        if (lines == 1) EXPECT_EQ(text.rfind("no sound: ", 0), 0u) << text;
+    }
+    EXPECT_NE(stderr_while_opening("no-such-driver"), "");
 }
 
 TEST(WindowAudio, PausesWhenSilentClosesAfterALongSilenceAndATonesWakesIt) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "pc/backends/window/window.h"
+#include "pc/core.h"
 #include "pc/internal.h"
 #include "pc/pc.h"
 
@@ -30,13 +31,12 @@ std::unique_ptr<pc::detail::Backend> open_backend(const char* audio_driver,
                                                   const char* record = nullptr) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", audio_driver, 1);
-    if (record)
-        setenv("QP6_RECORD", record, 1);
-    else
-        unsetenv("QP6_RECORD");
-    auto backend = pc::detail::make_sdl_backend("window test", 3, false, 0.25);
-    unsetenv("QP6_RECORD");
-    return backend;
+    pc::detail::DisplaySettings settings = pc::core::Options{};  // the table's defaults
+    settings.scale = 3;
+    settings.fullscreen = false;
+    settings.volume = 0.25;
+    settings.record_path = record ? record : "";
+    return pc::detail::make_sdl_backend("window test", settings);
 }
 
 void push_key(SDL_Keycode key, Uint16 mod = 0) {

@@ -13,6 +13,7 @@
 #include "pc/harness/record.h"
 #include "pc/backends/pointer.h"
 #include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_fullscreen.h"
 #include "pc/backends/window/sdl_keys.h"
 
 namespace {
@@ -33,6 +34,27 @@ Frame pattern(int w, int h) {
         for (int x = 0; x < w; ++x)
             f.rgb.push_back(static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF) * 0x010101);
     return f;
+}
+
+// Fullscreen through a window manager that is not there leaves SDL drawing
+// for the display into a window that stayed small: without one, the window
+// covers the display itself.
+TEST(Fullscreen, WithoutAWindowManagerTheWindowCoversTheDisplay) {
+    using pc::sdl::FullscreenWay;
+    struct Case {
+        const char* driver;
+        bool decorated;
+        FullscreenWay way;
+    };
+    const Case cases[] = {
+        {"x11", true, FullscreenWay::desktop},
+        {"x11", false, FullscreenWay::cover_display},
+        {"wayland", false, FullscreenWay::desktop},
+        {"dummy", false, FullscreenWay::desktop},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pc::sdl::fullscreen_way(c.driver, c.decorated), c.way)
+            << c.driver << " " << c.decorated;
 }
 
 TEST(Letterbox, LargestCentred4x3Rectangle) {

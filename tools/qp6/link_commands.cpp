@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "pc/dos/host_io.h"
 #include "tools/qp6/commands.h"
 #include "tools/qp6/level_link.h"
 #include "tools/qp6/tool_files.h"
@@ -30,6 +30,18 @@ std::string find_in(const fs::path& dir, const std::string& name) {
         if (entry.is_regular_file() && upper(entry.path().filename().string()) == upper(name))
             return entry.path().string();
     return "";
+}
+
+// A link is a line of at most 64 KiB: standard input far longer than that
+// is no link, and is not read on.
+std::string read_link_input() {
+    constexpr size_t limit = 1u << 20;
+    std::string text;
+    int error = 0;
+    const auto read = pc::hostfile::read_bounded(0, limit, text, error);
+    if (read != pc::hostfile::ReadResult::ok)
+        throw ToolError("standard input", 0, pc::hostfile::read_problem(read, error, limit));
+    return text;
 }
 
 }  // namespace
@@ -69,7 +81,7 @@ int unlink(const Arguments& args) {
     if (args.size() != 2 && !replace)
         throw ToolError("qp6", 0, "usage: qp6 unlink LINK DIR [--replace]  (LINK - reads it from standard input)");
     std::string text = args[0];
-    if (text == "-") text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    if (text == "-") text = read_link_input();
     std::vector<LinkFile> files;
     try {
         files = files_of_link(text);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -223,15 +224,25 @@ int solve_all(const std::string& names_path) {
         "| Level | Name | New tile kinds | Minimal steps | States | Traps | Risky steps | Risky "
         "cells |\n");
     std::printf("|---:|---|---|---:|---:|---:|---:|---:|\n");
+    // The levels up to the first that cannot be read, solved side by side;
+    // the table then stops where that level's row would be.
+    std::vector<common::Grid> grids;
+    std::exception_ptr unreadable;
+    try {
+        for (size_t n = 1; n <= 12; ++n)
+            grids.push_back(unscramble_checked(level_lines, 9 * (n - 1), "levels.qp6"));
+    } catch (const ToolError&) {
+        unreadable = std::current_exception();
+    }
+    const std::vector<SolveResult> results = solve_levels(grids);
     std::set<std::string> before;
     int status = 0;
-    for (int n = 1; n <= 12; ++n) {
-        const common::Grid grid =
-            unscramble_checked(level_lines, 9 * static_cast<size_t>(n - 1), "levels.qp6");
+    for (int n = 1; n <= static_cast<int>(grids.size()); ++n) {
+        const common::Grid& grid = grids[static_cast<size_t>(n - 1)];
         std::string fresh;
         for (const std::string& word : kinds_in(grid))
             if (before.insert(word).second) fresh += (fresh.empty() ? "" : ", ") + word;
-        const SolveResult r = solve_level(grid);
+        const SolveResult& r = results[static_cast<size_t>(n - 1)];
         const std::string name =
             static_cast<size_t>(n) <= names.size() ? names[static_cast<size_t>(n - 1)] : "";
         std::string steps = r.solvable ? std::to_string(r.solution.size()) : "cannot be completed";
@@ -244,6 +255,7 @@ int solve_all(const std::string& names_path) {
                     fresh.empty() ? "-" : fresh.c_str(), steps.c_str(), r.states, traps.c_str(),
                     risky.c_str(), risky_cells.c_str());
     }
+    if (unreadable) std::rethrow_exception(unreadable);
     return status;
 }
 
@@ -352,6 +364,8 @@ int solve_game(const qp6tool::Arguments& args) {
     std::vector<std::string> lines{"# The whole game: from the main menu over the map through",
                                    "# all " + count + " levels to the win ending.", "key p",
                                    "polls 1"};
+    // The levels are solved side by side first.
+    const std::vector<SolveResult> results = solve_levels(levels, SolveOptions{false});
     size_t total = 0;
     for (int n = 1; n <= static_cast<int>(levels.size()); ++n) {
         const char letter = static_cast<char>('A' + n - 1);
@@ -363,7 +377,7 @@ int solve_game(const qp6tool::Arguments& args) {
         for (int y = 1; y <= 9; ++y)
             for (int x = 1; x <= 20; ++x)
                 if (map.at(x, y) == letter) entrance = {x, y};
-        const SolveResult r = solve_level(levels[static_cast<size_t>(n - 1)], SolveOptions{false});
+        const SolveResult& r = results[static_cast<size_t>(n - 1)];
         if (!r.solvable)
             throw ToolError(levels_label, 0, "level " + std::to_string(n) + " cannot be completed");
         lines.push_back("# level " + std::to_string(n) + ", " + std::to_string(r.solution.size()) +

@@ -3,18 +3,27 @@
 // direction of the last step (ice reads it) and the disks collected. Deaths
 // are dead ends; a completed level is the goal. After the search, a search
 // backwards from the goal tells the traps, and from them the risky places.
+// States are kept packed (state_packing.h) in one table (state_table.h), and
+// several levels are searched side by side, one search a thread.
 #include "tools/solver/solver.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
-#include <deque>
+#include <atomic>
+#include <cstddef>
+#include <exception>
 #include <string>
-#include <string_view>
-#include <unordered_map>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "game/mechanics/mechanics.h"
+#include "tools/solver/state_packing.h"
+#include "tools/solver/state_table.h"
 
 namespace qp6solve {
 
@@ -40,43 +49,6 @@ namespace {
 
 constexpr std::array<Input, 6> all_inputs = {Input::none, Input::left, Input::right,
                                              Input::up,   Input::down, Input::space};
-
-// 180 cells, then x, y, pose, direction, disks collected (two bytes).
-constexpr std::size_t key_size = 180 + 6;
-using Key = std::string;
-
-Key make_key(const qp6::LevelState& s) {
-    Key key(key_size, '\0');
-    std::size_t i = 0;
-    for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 20; ++x) key[i++] = static_cast<char>(s.level_grid.at(x, y) & 0xff);
-    key[i++] = static_cast<char>(s.player.player_x);
-    key[i++] = static_cast<char>(s.player.player_y);
-    key[i++] = static_cast<char>(s.player.pose);
-    key[i++] = static_cast<char>(s.direction);
-    key[i++] = static_cast<char>(s.disks_collected & 0xff);
-    key[i++] = static_cast<char>((s.disks_collected >> 8) & 0xff);
-    return key;
-}
-
-// Cells that held no tile stay no tile: the key stores them as byte 0xff,
-// which no level row can hold besides, so keep a mask of them.
-void load_key(std::string_view key, const common::Grid& no_tile_mask, qp6::LevelState& s) {
-    std::size_t i = 0;
-    for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 20; ++x) {
-            const auto byte = static_cast<unsigned char>(key[i++]);
-            s.level_grid.at(x, y) =
-                no_tile_mask.at(x, y) == common::no_tile ? common::no_tile : byte;
-        }
-    s.player.player_x = static_cast<unsigned char>(key[i++]);
-    s.player.player_y = static_cast<unsigned char>(key[i++]);
-    s.player.pose = static_cast<unsigned char>(key[i++]);
-    s.direction = static_cast<qp6::Direction>(key[i++]);
-    const int lo = static_cast<unsigned char>(key[i++]);
-    const int hi = static_cast<unsigned char>(key[i++]);
-    s.disks_collected = static_cast<std::int16_t>(lo | (hi << 8));
-}
 
 void apply(qp6::LevelState& s, Input input, qp6::Effects& fx) {
     // As one pass of the in-level loop: the key read, then the step.
@@ -104,6 +76,12 @@ void apply(qp6::LevelState& s, Input input, qp6::Effects& fx) {
 }
 
 enum : std::int32_t { goal_state = -1, dead_state = -2 };
+
+bool same_key(const KeyBuffer& a, const KeyBuffer& b, std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 struct Node {
     std::int32_t parent;
@@ -157,11 +135,11 @@ int trap_key(const Node& node, const std::vector<char>& good) {
 
 // The risky cells (each with the first state the search met there) and the
 // risky steps of the solution, whose last state is goal_parent.
-void measure_risk(const std::vector<Node>& nodes, const std::vector<std::string_view>& keys,
+void measure_risk(const std::vector<Node>& nodes, const StateTable& table,
                   const std::vector<char>& good, std::int32_t goal_parent, SolveResult& result) {
     auto cell_of = [&](std::size_t state) {
-        return std::pair<int, int>(static_cast<unsigned char>(keys[state][180]),
-                                   static_cast<unsigned char>(keys[state][181]));
+        const auto* key = reinterpret_cast<const unsigned char*>(table.key(state));
+        return std::pair<int, int>(key[key_x], key[key_y]);
     };
     std::array<std::int32_t, 21 * 10> found{};  // the state that found the cell, + 1
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -188,6 +166,17 @@ void measure_risk(const std::vector<Node>& nodes, const std::vector<std::string_
         if (trap_key(nodes[static_cast<std::size_t>(n)], good) >= 0) ++result.risky_steps;
 }
 
+// The cores this process may run on (taskset and the like narrow them),
+// which on Linux can be fewer than the machine's.
+std::size_t usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 SolveResult solve_level(const common::Grid& source, const SolveOptions& options) {
@@ -195,69 +184,94 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
     qp6::DiscardEffects fx;
     qp6::LevelState base;
     qp6::build_level(base, source, false, fx);
-    const common::Grid mask = base.level_grid;
 
-    // Every key once, back to back in blocks that never move, so the index
-    // can refer to them instead of holding a copy of each.
-    std::deque<std::string> blocks;
-    constexpr std::size_t keys_per_block = 4096;
-    std::vector<std::string_view> keys;
+    Packing packing(base);
+    StateTable table(packing.words());
     std::vector<Node> nodes;
-    std::unordered_map<std::string_view, std::int32_t> index;
-    auto add = [&](const Key& key, std::int32_t parent, Input via) -> std::int32_t {
-        const auto found = index.find(std::string_view(key));
-        if (found != index.end()) return found->second;
-        if (blocks.empty() || blocks.back().size() + key_size > blocks.back().capacity()) {
-            blocks.emplace_back();
-            blocks.back().reserve(key_size * keys_per_block);
-        }
-        std::string& block = blocks.back();
-        const std::size_t at = block.size();
-        block.append(key);
-        const std::string_view stored(block.data() + at, key_size);
-        const auto id = static_cast<std::int32_t>(keys.size());
-        keys.push_back(stored);
-        Node node{parent, via, {}};
-        node.next.fill(dead_state);
-        nodes.push_back(node);
-        index.emplace(stored, id);
-        return id;
-    };
-    add(make_key(base), -1, Input::none);
+    KeyBuffer key{};
+    packing.pack_start(key);
+    bool added = false;
+    table.insert(key.data(), table.hash(key.data()), added);
+    nodes.push_back(Node{-1, Input::none, {}});
+    nodes.back().next.fill(dead_state);
 
     std::int32_t goal_parent = -2;
     Input goal_via = Input::none;
+    qp6::LevelState parent = base;
     qp6::LevelState s = base;
-    for (std::size_t at = 0; at < keys.size(); ++at) {
-        if (keys.size() >= options.state_limit) {
+    KeyBuffer parent_key{};
+    CellChanges changes;
+    // The successors of one state: all six steps first, then their lookups,
+    // whose waits for memory then overlap.
+    struct Successor {
+        std::int32_t target;
+        std::uint64_t hash;
+        KeyBuffer key;
+    };
+    constexpr std::int32_t unknown = -3;
+    std::array<Successor, all_inputs.size()> next;
+    for (std::size_t at = 0; at < table.size(); ++at) {
+        if (table.size() >= options.state_limit) {
             result.state_limit_reached = true;
             break;
         }
+        packing.unpack(table.key(at), parent);
+        packing.copy_unpacked(parent, s);
+        // Words past the key are 0, as the cells of a longer key would be.
+        std::copy_n(table.key(at), table.words(), parent_key.data());
+        std::fill(parent_key.begin() + static_cast<std::ptrdiff_t>(table.words()), parent_key.end(),
+                  0);
         for (std::size_t k = 0; k < all_inputs.size(); ++k) {
-            s = base;
-            load_key(keys[at], mask, s);
             apply(s, all_inputs[k], fx);
-            std::int32_t target;
+            find_changes(parent.level_grid, s.level_grid, changes);
+            Successor& n = next[k];
             if (s.level_complete) {
-                target = goal_state;
+                n.target = goal_state;
                 if (goal_parent == -2) {
                     goal_parent = static_cast<std::int32_t>(at);
                     goal_via = all_inputs[k];
                 }
             } else if (s.died) {
-                target = dead_state;
+                n.target = dead_state;
             } else {
-                target = add(make_key(s), static_cast<std::int32_t>(at), all_inputs[k]);
+                // The key of the parent, with the cells this step changed.
+                n.target = unknown;
+                n.key = parent_key;
+                packing.repack(s, changes, n.key);
             }
-            nodes[at].next[k] = target;
+            restore(parent, changes, s);
+        }
+        // A cell that no step had changed before makes every key longer.
+        table.widen(packing.words());
+        for (Successor& n : next)
+            if (n.target == unknown) {
+                n.hash = table.hash(n.key.data());
+                table.prefetch(n.hash);
+            }
+        const std::size_t words = table.words();
+        for (std::size_t k = 0; k < next.size(); ++k) {
+            Successor& n = next[k];
+            if (n.target == unknown) {
+                // Keys often repeat among the six (a key that does nothing).
+                for (std::size_t j = 0; j < k && n.target == unknown; ++j)
+                    if (next[j].target >= 0 && same_key(next[j].key, n.key, words))
+                        n.target = next[j].target;
+            }
+            if (n.target == unknown) {
+                n.target = table.insert(n.key.data(), n.hash, added);
+                if (added) {
+                    nodes.push_back(Node{static_cast<std::int32_t>(at), all_inputs[k], {}});
+                    nodes.back().next.fill(dead_state);
+                }
+            }
+            nodes[at].next[k] = n.target;
         }
         if (goal_parent != -2 && !options.count_traps) break;
     }
-    result.states = keys.size();
-    for (std::string_view key : keys) {
-        const auto x = static_cast<unsigned char>(key[180]);
-        const auto y = static_cast<unsigned char>(key[181]);
-        if (x <= 20 && y <= 9) result.stood_on[y][x] = true;
+    result.states = table.size();
+    for (std::size_t state = 0; state < table.size(); ++state) {
+        const auto* key = reinterpret_cast<const unsigned char*>(table.key(state));
+        if (key[key_x] <= 20 && key[key_y] <= 9) result.stood_on[key[key_y]][key[key_x]] = true;
     }
     result.solvable = goal_parent != -2;
     if (result.solvable) {
@@ -270,9 +284,36 @@ SolveResult solve_level(const common::Grid& source, const SolveOptions& options)
         const std::vector<char> good = can_finish(nodes);
         for (char g : good)
             if (!g) ++result.traps;
-        measure_risk(nodes, keys, good, goal_parent, result);
+        measure_risk(nodes, table, good, goal_parent, result);
     }
     return result;
+}
+
+std::vector<SolveResult> solve_levels(const std::vector<common::Grid>& levels,
+                                      const SolveOptions& options) {
+    std::vector<SolveResult> results(levels.size());
+    // The later levels are the larger searches: start them first, so that
+    // no large one is left to run alone at the end.
+    std::vector<std::exception_ptr> failed(levels.size());
+    std::atomic<std::size_t> taken{0};
+    auto work = [&] {
+        for (std::size_t i; (i = taken.fetch_add(1)) < levels.size();) {
+            const std::size_t n = levels.size() - 1 - i;
+            try {
+                results[n] = solve_level(levels[n], options);
+            } catch (...) {
+                failed[n] = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads = std::min(levels.size(), usable_cores());
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+    return results;
 }
 
 void append_script(const std::vector<Input>& inputs, std::vector<std::string>& lines) {

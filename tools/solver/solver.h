@@ -51,6 +51,11 @@ struct SolveResult {
 // source: the level's plain cells (columns 1..20, rows 1..9).
 SolveResult solve_level(const common::Grid& source, const SolveOptions& options = {});
 
+// Several levels at once, searched side by side on the machine's cores;
+// the results in the order of the levels, each as solve_level gives it.
+std::vector<SolveResult> solve_levels(const std::vector<common::Grid>& levels,
+                                      const SolveOptions& options = {});
+
 // The harness script lines that feed a solution to the game, one key per
 // pass of its loop.
 void append_script(const std::vector<Input>& inputs, std::vector<std::string>& lines);

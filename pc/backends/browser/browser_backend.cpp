@@ -48,6 +48,16 @@ const struct UsualUmask {
 class BrowserBackend;
 BrowserBackend* active_backend = nullptr;
 
+// The pads as the page's program was handed them: the page's Gamepad API
+// asks for them (and its pads' keys) at any time, between programs too.
+GamepadSetting& page_pads() {
+    static GamepadSetting pads = [] {
+        const core::Options defaults;
+        return GamepadSetting{defaults.gamepad, defaults.gamepad_buttons};
+    }();
+    return pads;
+}
+
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*);
 EM_BOOL on_blur(int type, const EmscriptenFocusEvent* e, void*);
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*);
@@ -98,12 +108,15 @@ class BrowserBackend : public Backend {
         set_suspended(true);
         const bool ran = run_program_and_wait(run, [] {});
         set_suspended(false);
+        // The other program titled the page its own way meanwhile.
+        browser::host_title(pc::title().c_str());
         return ran;
     }
 
     void program_ended() override {}
     // the page shows its own choice of programs when one ends
-    bool hold_last_screen(const std::string&) override { return false; }
+    bool hold_last_screen(const Frame&, const std::string&) override { return false; }
+    void set_title(const std::string& title) override { browser::host_title(title.c_str()); }
 
     bool suspended() const { return state_.suspended; }
 
@@ -233,7 +246,9 @@ bool show_message_box(const std::string& title, const std::string& text) {
     return true;
 }
 
-std::unique_ptr<Backend> make_display_backend(const std::string& title, const core::Options&) {
+std::unique_ptr<Backend> make_display_backend(const std::string& title,
+                                              const DisplaySettings& settings) {
+    page_pads() = {settings.gamepad, settings.gamepad_buttons};
     // the page holds the volume and mute controls
     return std::make_unique<BrowserBackend>(title);
 }
@@ -278,7 +293,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int qp6_unsaved_work() {
 // off, else "1" and the name of each button that gives a key, a line each.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_gamepad_setting() {
     static std::string text;
-    const pc::detail::GamepadSetting g = pc::detail::gamepad_setting();
+    const pc::detail::GamepadSetting& g = pc::detail::page_pads();
     text = g.enabled ? "1\n" : "0\n";
     if (g.enabled)
         for (const auto& b : g.buttons)
@@ -297,7 +312,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qp6_pad_key(const char* place, const char* 
     if (name == "Up" || name == "Down" || name == "Left" || name == "Right") {
         code = pc::core::key_of_name(name);
     } else {
-        for (const auto& b : pc::detail::gamepad_setting().buttons)
+        for (const auto& b : pc::detail::page_pads().buttons)
             if (b.button == name) code = b.key;
     }
     if (!code.empty()) pc::detail::pad_key(place, code, down != 0);

@@ -23,6 +23,7 @@
 #include "pc/backends/real_clock.h"
 #include "pc/backends/window/sdl_audio.h"
 #include "pc/backends/window/sdl_frame.h"
+#include "pc/backends/window/sdl_fullscreen.h"
 #include "pc/backends/window/sdl_gamepad.h"
 #include "pc/backends/window/sdl_hold.h"
 #include "pc/backends/window/sdl_keys.h"
@@ -53,20 +54,25 @@ struct WindowState {
 
 class SdlBackend : public Backend {
   public:
-    SdlBackend(SDL_Window* window, sdl::Drawing drawing, double volume, bool fullscreen)
+    SdlBackend(SDL_Window* window, sdl::Drawing drawing, const DisplaySettings& settings)
         : window_(window),
           renderer_(drawing.renderer),
           presenter_(std::move(drawing.presenter)),
-          audio_(volume) {
-        state_.fullscreen = fullscreen;
+          pad_buttons_(settings.gamepad_buttons),
+          audio_(settings.volume) {
+        if (settings.fullscreen) {
+            // The window manager's borders, if there is one, arrive as events.
+            SDL_PumpEvents();
+            set_fullscreen(true);
+        }
         state_.frames.generation = screen_generation() - 1;  // so the first pump presents
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
             state_.frames.frame_interval_ms = 1000.0 / mode.refresh_rate;
         shot_dir_ = std::filesystem::current_path().string();
-        if (const char* path = std::getenv("QP6_RECORD"); path && *path) {
+        if (const std::string& path = settings.record_path; !path.empty()) {
             if (!recorder_.open(path, detail::now_ms()))
-                std::fprintf(stderr, "cannot write the recording %s\n", path);
+                std::fprintf(stderr, "cannot write the recording %s\n", path.c_str());
         }
         SDL_ShowCursor(SDL_DISABLE);  // the PC draws its own pointer
         SDL_StartTextInput();
@@ -105,14 +111,16 @@ class SdlBackend : public Backend {
             present_if_changed();
     }
 
-    bool hold_last_screen(const std::string& hint) override {
+    bool hold_last_screen(const Frame& screen, const std::string& hint) override {
         holding_ = true;
         hint_ = hint;
         state_.window_changed = true;
-        render_frame(held_screen_, true);
+        held_screen_ = screen;
         present_held();
         return true;
     }
+
+    void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
     double now_ms() const override { return clock_.now_ms(); }
     double start_seconds() const override { return clock_.start_seconds(); }
@@ -309,7 +317,7 @@ class SdlBackend : public Backend {
             SDL_GameControllerClose(controller);  // announced twice
             return;
         }
-        pads_.emplace(id, Pad{controller, sdl::PadKeys(pad_setting_.buttons)});
+        pads_.emplace(id, Pad{controller, sdl::PadKeys(pad_buttons_)});
     }
 
     void close_pad(SDL_JoystickID id) {
@@ -353,9 +361,39 @@ class SdlBackend : public Backend {
         }
     }
 
-    void toggle_fullscreen() {
-        state_.fullscreen = !state_.fullscreen;
-        SDL_SetWindowFullscreen(window_, state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    void toggle_fullscreen() { set_fullscreen(!state_.fullscreen); }
+
+    void set_fullscreen(bool on) {
+        state_.fullscreen = on;
+        if (on) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            int top = 0, left = 0, bottom = 0, right = 0;
+            const bool decorated =
+                SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                (top | left | bottom | right) != 0;
+            covering_ = sdl::fullscreen_way(driver ? driver : "", decorated) ==
+                        sdl::FullscreenWay::cover_display;
+            if (covering_) {
+                SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+                SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+                SDL_Rect display;
+                if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)),
+                                         &display) != 0)
+                    display = {0, 0, windowed_.w, windowed_.h};
+                SDL_SetWindowBordered(window_, SDL_FALSE);
+                SDL_SetWindowPosition(window_, display.x, display.y);
+                SDL_SetWindowSize(window_, display.w, display.h);
+            } else {
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        } else if (covering_) {
+            covering_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
         state_.frames.dirty = state_.window_changed = true;
     }
 
@@ -402,7 +440,9 @@ class SdlBackend : public Backend {
         sdl::PadKeys keys;
     };
     std::map<SDL_JoystickID, Pad> pads_;
-    GamepadSetting pad_setting_ = gamepad_setting();
+    const std::vector<PadButton> pad_buttons_;  // and their keys
+    bool covering_ = false;  // fullscreen as a window covering the display
+    sdl::Rect windowed_;     // the window's place before it covered the display
     bool holding_ = false;
     std::string hint_;
     Frame held_screen_;
@@ -419,12 +459,12 @@ class SdlBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> make_display_backend(const std::string& title,
-                                              const core::Options& options) {
-    return make_sdl_backend(title, options.scale, options.fullscreen, options.volume);
+                                              const DisplaySettings& settings) {
+    return make_sdl_backend(title, settings);
 }
 
-std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
-                                          double volume) {
+std::unique_ptr<Backend> make_sdl_backend(const std::string& title,
+                                          const DisplaySettings& settings) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -443,11 +483,12 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
     }
     // Pads announce themselves (those plugged in already too) as added
     // devices; without the subsystem the game is played from the keyboard.
-    if (gamepad_setting().enabled && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    if (settings.gamepad && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "no gamepads: %s\n", SDL_GetError());
-    if (scale < 1) scale = default_scale;
+    const int scale = settings.scale < 1 ? default_scale : settings.scale;
+    // A fullscreen start goes fullscreen once the window is there, the way
+    // the toggle does (see sdl_fullscreen.h).
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale, flags);
     if (!window) {
@@ -457,13 +498,13 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, b
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
     sdl::Drawing drawing;
-    if (!sdl::open_drawing(window, drawing)) {
+    if (!sdl::open_drawing(window, settings.present, drawing)) {
         std::fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(window, std::move(drawing), volume, fullscreen);
+    return std::make_unique<SdlBackend>(window, std::move(drawing), settings);
 }
 
 }  // namespace pc::detail

@@ -148,9 +148,7 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
 
 }  // namespace
 
-bool open_drawing(SDL_Window* window, Drawing& out) {
-    const char* choice = std::getenv("QP6_PRESENT");
-    const std::string want = choice ? choice : "";
+bool open_drawing(SDL_Window* window, const std::string& want, Drawing& out) {
     const char* driver = SDL_GetCurrentVideoDriver();
     SDL_Renderer* renderer = make_renderer(window);
     bool surface = want == "surface";

@@ -89,8 +89,9 @@ struct Drawing {
     std::unique_ptr<FramePresenter> presenter;
 };
 // Chooses for the window: the GPU path, or the surface where the renderer
-// would be a software rasterizer on X11. QP6_PRESENT=gpu or surface
-// overrides the choice. False when the window cannot be drawn in at all.
-bool open_drawing(SDL_Window* window, Drawing& out);
+// would be a software rasterizer on X11. `present` "gpu" or "surface"
+// (QP6_PRESENT) overrides the choice. False when the window cannot be drawn
+// in at all.
+bool open_drawing(SDL_Window* window, const std::string& present, Drawing& out);
 
 }  // namespace pc::sdl

@@ -9,9 +9,10 @@
 
 namespace pc::detail {
 
-// An SDL2 window of 320x240 times scale (fullscreen on the desktop when
-// asked), its audio at volume 0..1. nullptr when there is no display.
-std::unique_ptr<Backend> make_sdl_backend(const std::string& title, int scale, bool fullscreen,
-                                          double volume);
+// An SDL2 window of 320x240 times the settings' scale (fullscreen on the
+// desktop when asked), its audio at their volume 0..1. nullptr when there is
+// no display.
+std::unique_ptr<Backend> make_sdl_backend(const std::string& title,
+                                          const DisplaySettings& settings);
 
 }  // namespace pc::detail
