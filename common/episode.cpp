@@ -3,12 +3,12 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
 #include <utility>
+
+#include "pc/dos/host_io.h"
 
 namespace common {
 
@@ -39,12 +39,19 @@ std::string find_file(const fs::path& dir, const std::string& want) {
     return "";
 }
 
+// A map or a level is a few hundred bytes, its pictures' names included:
+// a file far larger is none, and is not read on.
+constexpr size_t most_file_bytes = 1u << 20;
+
 // Lines ended by CR LF or LF; a DOS end-of-file mark (26) ends the text.
-bool read_lines(const fs::path& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return false;
+// What kept the file from being read, or "".
+std::string read_lines(const std::string& path, std::vector<std::string>& lines) {
+    std::string text;
+    int error = 0;
+    const auto read = pc::hostfile::read_bounded(path, most_file_bytes,
+                                                 pc::hostfile::Streams::refused, text, error);
+    if (read != pc::hostfile::ReadResult::ok)
+        return pc::hostfile::read_problem(read, error, most_file_bytes);
     const size_t mark = text.find('\x1a');
     if (mark != std::string::npos) text.resize(mark);
     lines.clear();
@@ -57,7 +64,7 @@ bool read_lines(const fs::path& path, std::vector<std::string>& lines) {
         lines.push_back(line);
         at = end + 1;
     }
-    return true;
+    return "";
 }
 
 std::string byte_text(unsigned char c) {
@@ -84,8 +91,8 @@ std::vector<std::pair<std::string, size_t>> picture_names(const std::vector<std:
             std::string item;
             if (at < line.size() && line[at] == '"') {
                 const size_t close = line.find('"', at + 1);
-                item = line.substr(at + 1, close == std::string::npos ? std::string::npos
-                                                                       : close - at - 1);
+                item = line.substr(at + 1,
+                                   close == std::string::npos ? std::string::npos : close - at - 1);
                 at = close == std::string::npos ? line.size() : line.find(',', close);
             } else {
                 const size_t comma = line.find(',', at);
@@ -109,13 +116,14 @@ bool plain_name(const std::string& name) {
 bool read_level(const Episode& e, int n, Grid& grid, std::string& problem) {
     const std::string& label = e.level_files[static_cast<size_t>(n)];
     std::vector<std::string> lines;
-    if (!read_lines(e.level_files[static_cast<size_t>(n)], lines)) {
-        problem = label + ": cannot be read";
+    if (const std::string why = read_lines(e.level_files[static_cast<size_t>(n)], lines);
+        !why.empty()) {
+        problem = label + ": " + why;
         return false;
     }
     if (lines.size() < 9) {
-        problem = label + ": holds " + std::to_string(lines.size()) +
-                  " lines; a level has nine rows";
+        problem =
+            label + ": holds " + std::to_string(lines.size()) + " lines; a level has nine rows";
         return false;
     }
     for (size_t i = 0; i < 9; ++i) {
@@ -153,14 +161,13 @@ bool read_level(const Episode& e, int n, Grid& grid, std::string& problem) {
 bool read_map(Episode& e, std::string& problem) {
     const std::string& label = e.map_file;
     std::vector<std::string> lines;
-    if (!read_lines(e.map_file, lines)) {
-        problem = label + ": cannot be read";
+    if (const std::string why = read_lines(e.map_file, lines); !why.empty()) {
+        problem = label + ": " + why;
         return false;
     }
     while (lines.size() > 9 && lines.back().empty()) lines.pop_back();
     if (lines.size() != 9) {
-        problem = label + ": holds " + std::to_string(lines.size()) +
-                  " rows; a map has nine";
+        problem = label + ": holds " + std::to_string(lines.size()) + " rows; a map has nine";
         return false;
     }
     int starts = 0;
@@ -194,9 +201,9 @@ bool read_map(Episode& e, std::string& problem) {
         e.map.set_row(static_cast<int>(i + 1), row);
     }
     if (starts != 1) {
-        problem = label + (starts == 0 ? ": no start \"!\"; a map has one"
-                                       : ": " + std::to_string(starts) +
-                                             " starts \"!\"; a map has one");
+        problem =
+            label + (starts == 0 ? ": no start \"!\"; a map has one"
+                                 : ": " + std::to_string(starts) + " starts \"!\"; a map has one");
         return false;
     }
     if (entrances.empty()) {
@@ -323,7 +330,8 @@ std::vector<std::string> map_route_problems(const Episode& e) {
     std::map<char, Cell> doors;
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 20; ++x)
-            if (map.at(x, y) >= 'A' && map.at(x, y) <= 'L') doors[static_cast<char>(map.at(x, y))] = {x, y};
+            if (map.at(x, y) >= 'A' && map.at(x, y) <= 'L')
+                doors[static_cast<char>(map.at(x, y))] = {x, y};
 
     std::vector<std::string> problems;
     const std::set<char> open = reachable(map, {e.start_x, e.start_y});
@@ -348,13 +356,13 @@ std::vector<std::string> map_route_problems(const Episode& e) {
                 if ((done & (1u << (letter - 'A'))) || left.count(letter)) continue;
                 std::string done_text;
                 for (const auto& [d, c] : doors)
-                    if (done & (1u << (d - 'A'))) done_text += (done_text.empty() ? "" : ", ") + std::string(1, d);
-                problems.push_back(label + ": entrance " + std::string(1, letter) +
-                                   " is cut off once " + done_text + " " +
-                                   (done_text.size() > 1 ? "are" : "is") +
-                                   " done and the figure steps off " + std::string(1, last) +
-                                   " at " + cell_text(from) +
-                                   "; a completed entrance blocks the way");
+                    if (done & (1u << (d - 'A')))
+                        done_text += (done_text.empty() ? "" : ", ") + std::string(1, d);
+                problems.push_back(
+                    label + ": entrance " + std::string(1, letter) + " is cut off once " +
+                    done_text + " " + (done_text.size() > 1 ? "are" : "is") +
+                    " done and the figure steps off " + std::string(1, last) + " at " +
+                    cell_text(from) + "; a completed entrance blocks the way");
                 return problems;
             }
         }

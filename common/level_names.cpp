@@ -49,7 +49,8 @@ LevelNames read_level_names(const std::vector<std::string>& directories) {
         if (dir.empty()) continue;
         std::error_code ec;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (!same_name_ignoring_case(it->path().filename().string(), level_names_file)) continue;
+            if (!same_name_ignoring_case(it->path().filename().string(), level_names_file))
+                continue;
             std::ifstream in(it->path(), std::ios::binary);
             if (!in) break;
             return parse_level_names(

@@ -174,8 +174,7 @@ void build_editor_sprite_bank(EditorSpriteBank& bank) {
     pc::view_reset();
 }
 
-void load_user_art(int slot, const std::string& name, UserArtBank& art,
-                   const std::string& folder) {
+void load_user_art(int slot, const std::string& name, UserArtBank& art, const std::string& folder) {
     if (pc::in_current_directory(name)) {
         read_picture_file(folder.empty() ? name : folder + "/" + name, user_art_state.line);
     } else {

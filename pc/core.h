@@ -101,13 +101,13 @@ struct Machine {
     bool in_service = false;
     bool quit_requested = false;  // the program ends at its next call
     bool running = false;
-    bool printing_help = false;   // headless only to print its help: no snapshot
+    bool printing_help = false;  // headless only to print its help: no snapshot
     // Closing for a program that guards unsaved work (set_close_guard).
     std::function<bool()> close_guard;
     bool close_pending = false;   // a close asked and not declined
     bool close_reported = false;  // a waiting read has already given up for it
     bool closed_by_user = false;  // the run ends on the user's close: no last-screen hold
-    std::string title;             // the host's title, as last set
+    std::string title;            // the host's title, as last set
     bool have_kept_screen = false;  // keep_screen_for_end: kept_screen is the one to hold
     detail::Frame kept_screen;
     std::uint64_t keyboard_reads = 0;  // counted for `polls`

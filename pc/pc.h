@@ -315,8 +315,7 @@ bool kill_file(const std::string& name);
 // instead of the handler: the program tells the user and goes on with the
 // work kept. Any other error goes to the handler as from every call.
 using FileWriter = std::function<void(const std::string& file_name)>;
-int save_file(const std::string& typed_name, const std::string& extension,
-              const FileWriter& write);
+int save_file(const std::string& typed_name, const std::string& extension, const FileWriter& write);
 // A file of the current directory for the program's own brief use (work
 // handed to another program): created empty under a name no file there has
 // in any letter case, the stem followed by a number, then the extension, so

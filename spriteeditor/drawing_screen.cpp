@@ -175,13 +175,13 @@ class PointerTitle {
     void update(const EditorState& state, const pc::MouseRegisters& pointer) {
         const std::optional<PixelPlace> place = magnified_pixel_at(pointer.x, pointer.y);
         const int colour = place ? round_colour(state.picture.at(place->x, place->y)) : 0;
-        Said now{place.has_value(),    place ? place->x : 0,  place ? place->y : 0,
-                 colour,               state.picture_changed, state.current_file_name};
+        Said now{place.has_value(),     place ? place->x : 0,   place ? place->y : 0, colour,
+                 state.picture_changed, state.current_file_name};
         if (said_ && *said_ == now) return;
         said_ = now;
         if (place)
-            pc::set_title(picture_title_at(state.current_file_name, state.picture_changed,
-                                           place->x, place->y, colour));
+            pc::set_title(picture_title_at(state.current_file_name, state.picture_changed, place->x,
+                                           place->y, colour));
         else
             pc::set_title(picture_title(state.current_file_name, state.picture_changed));
     }

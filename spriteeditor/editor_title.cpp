@@ -13,8 +13,7 @@ std::string picture_title(const std::string& file_name, bool changed) {
     return "PIXSHOP - " + shown + (changed ? " (not saved)" : "");
 }
 
-std::string picture_title_at(const std::string& file_name, bool changed, int x, int y,
-                             int colour) {
+std::string picture_title_at(const std::string& file_name, bool changed, int x, int y, int colour) {
     return picture_title(file_name, changed) + " - pixel " + std::to_string(x) + "," +
            std::to_string(y) + ": colour " + std::to_string(colour);
 }

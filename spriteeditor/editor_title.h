@@ -13,7 +13,6 @@ namespace pixshop {
 std::string picture_title(const std::string& file_name, bool changed);
 
 // The same with the pixel under the pointer: "... - pixel 5,3: colour 12".
-std::string picture_title_at(const std::string& file_name, bool changed, int x, int y,
-                             int colour);
+std::string picture_title_at(const std::string& file_name, bool changed, int x, int y, int colour);
 
 }  // namespace pixshop

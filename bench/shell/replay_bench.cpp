@@ -67,14 +67,16 @@ Run spawn(const std::string& program, const std::vector<std::string>& args, cons
     Run r;
     pid_t pid = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int failed =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     fs::current_path(here);
     posix_spawn_file_actions_destroy(&actions);
     if (failed) return r;
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    r.wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.wall_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     r.cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -108,9 +110,9 @@ struct Replay {
         std::error_code ec;
         for (const char* f : {"MAP.QP6", "levels.qp6", "sprites.qp6", "QUILPAP6.CFG"})
             fs::copy_file(fs::path(game) / f, dir / "run" / f, ec);
-        const Run solve = spawn((fs::path(game) / "qp6").string(),
-                                {"solve-game", "--script", (dir / "game.txt").string()},
-                                dir / "run", {});
+        const Run solve =
+            spawn((fs::path(game) / "qp6").string(),
+                  {"solve-game", "--script", (dir / "game.txt").string()}, dir / "run", {});
         if (solve.status != 0) problem = "qp6 solve-game failed in " + game;
     }
     ~Replay() {
@@ -169,8 +171,10 @@ int main(int argc, char** argv) {
     std::string game = QP6_GAME_DIR, baseline;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--game=", 0) == 0) game = a.substr(7);
-        else if (a.rfind("--baseline=", 0) == 0) baseline = a.substr(11);
+        if (a.rfind("--game=", 0) == 0)
+            game = a.substr(7);
+        else if (a.rfind("--baseline=", 0) == 0)
+            baseline = a.substr(11);
         else {
             std::fprintf(stderr, "bench_replay: unknown argument %s\n", a.c_str());
             return 2;

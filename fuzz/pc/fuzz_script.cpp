@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "fuzz/fuzz_support.h"

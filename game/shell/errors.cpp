@@ -23,18 +23,30 @@ constexpr int error_exit_status = 1;
 // the error on stderr, so that "A file is missing" says which one.
 const char* error_text(int error_number) {
     switch (error_number) {
-        case pc::err_out_of_memory: return "out of memory";
-        case pc::err_bad_file_number: return "bad file number";
-        case pc::err_file_not_found: return "file not found";
-        case pc::err_device_io: return "device I/O error";
-        case pc::err_disk_full: return "disk full";
-        case pc::err_input_past_end: return "input past end of file";
-        case pc::err_bad_file_name: return "bad file name";
-        case pc::err_permission_denied: return "permission denied";
-        case pc::err_disk_not_ready: return "disk not ready";
-        case pc::err_path_file_access: return "path or file access error";
-        case pc::err_path_not_found: return "path not found";
-        default: return "run-time error";
+        case pc::err_out_of_memory:
+            return "out of memory";
+        case pc::err_bad_file_number:
+            return "bad file number";
+        case pc::err_file_not_found:
+            return "file not found";
+        case pc::err_device_io:
+            return "device I/O error";
+        case pc::err_disk_full:
+            return "disk full";
+        case pc::err_input_past_end:
+            return "input past end of file";
+        case pc::err_bad_file_name:
+            return "bad file name";
+        case pc::err_permission_denied:
+            return "permission denied";
+        case pc::err_disk_not_ready:
+            return "disk not ready";
+        case pc::err_path_file_access:
+            return "path or file access error";
+        case pc::err_path_not_found:
+            return "path not found";
+        default:
+            return "run-time error";
     }
 }
 

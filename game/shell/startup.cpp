@@ -124,7 +124,8 @@ namespace {
     game.disk_tile_code = std::string(1, disk_tile);  // 11
     // An episode's levels stand in for the built-in ones: all its entrances
     // done is the win.
-    game.built_in_levels = game.playing_episode() ? static_cast<std::int16_t>(game.episode.levels) : 12;
+    game.built_in_levels =
+        game.playing_episode() ? static_cast<std::int16_t>(game.episode.levels) : 12;
     pc::randomize(pc::timer());
 
     if (game.restart_flag == 0) {  // 12

@@ -30,7 +30,8 @@ double FrameSchedule::next_due_ms(double now) const {
     if (dirty) due = last_present_ms + frame_interval_ms;
     if (pointer_view().text_mode && screen_generation() != steady_generation)
         // a little after the phase turns, so that the wake finds it turned
-        due = std::min(due, (std::floor(now / blink_half_period_ms) + 1) * blink_half_period_ms + 0.5);
+        due = std::min(due,
+                       (std::floor(now / blink_half_period_ms) + 1) * blink_half_period_ms + 0.5);
     return std::max(due, now + 0.001);
 }
 

@@ -368,8 +368,8 @@ bool kill_file(const std::string& name) {
             e = error_of_errno(errno, false);
         else if (!S_ISREG(st.st_mode))
             e = err_path_file_access;
-        else if (!(st.st_mode & S_IWUSR))
-            e = err_permission_denied;  // read-only, as DOS's attribute
+        else if (hostfile::read_only(st.st_mode))
+            e = err_permission_denied;
         else if (std::remove(path.c_str()) != 0)
             e = error_of_errno(errno, true);
     }

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "pc/core.h"
-#include "pc/machine/due.h"
 #include "pc/dos/host_io.h"
+#include "pc/machine/due.h"
 #include "pc/video/cp437.h"
 
 namespace pc::core {
@@ -212,12 +212,13 @@ bool parse_line(const std::string& raw, ScriptLine& out, bool& empty, std::strin
 // The script's next line: at the end of a `wait` (to the fraction), or at
 // once while it waits for reads the program makes.
 const DueMoment next_line{[] {
-    const Machine& m = machine();
-    const Script& s = m.script;
-    if (!m.have_script || s.used_up()) return HUGE_VAL;
-    const double now = detail::now_ms();
-    return s.waiting_polls ? now : std::max(now, s.resume_at_ms);
-}, Landing::exact};
+                              const Machine& m = machine();
+                              const Script& s = m.script;
+                              if (!m.have_script || s.used_up()) return HUGE_VAL;
+                              const double now = detail::now_ms();
+                              return s.waiting_polls ? now : std::max(now, s.resume_at_ms);
+                          },
+                          Landing::exact};
 
 void feed_keys() {
     Script& s = machine().script;

@@ -9,7 +9,6 @@
 // meanwhile), and releasing a key drops its repeats still waiting. Keys
 // pressed one by one (tapping ahead) are never dropped.
 #include <algorithm>
-
 #include <cmath>
 
 #include "pc/core.h"

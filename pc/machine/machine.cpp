@@ -266,9 +266,9 @@ int run(int argc, char** argv, const std::string& program_name, const Usage& usa
     }
     finish(m, status);
     if (own_help)
-        std::fputs((screen_text() + "\n" + usage::text(options::command_name(argc, argv), usage))
-                       .c_str(),
-                   stdout);
+        std::fputs(
+            (screen_text() + "\n" + usage::text(options::command_name(argc, argv), usage)).c_str(),
+            stdout);
     for (int s : host_quit_signals)
         if (::signal(s, SIG_DFL) == SIG_IGN) ::signal(s, SIG_IGN);
     return status;

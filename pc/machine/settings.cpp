@@ -13,6 +13,7 @@ using core::Options;
 // A new setting is one row here, in the order --help and the docs list them.
 // Rows written into the default settings file come first, then the
 // harness's, then those only the environment sets.
+// clang-format off
 constexpr Setting rows[] = {
     {.key = "scale", .env = "QP6_SCALE", .option = "scale", .placeholder = "N",
      .field = &Options::scale, .lo = 1, .hi = 8, .expects = "a whole number 1 to 8",
@@ -88,6 +89,7 @@ constexpr Setting rows[] = {
      .field = &Options::present, .expects = "gpu or surface",
      .doc = "the window's way of drawing (empty: chosen for the renderer)"},
 };
+// clang-format on
 
 bool parse_number(const std::string& text, double lo, double hi, double& out) {
     char* end = nullptr;
@@ -115,10 +117,11 @@ bool parse_choice(const std::string& text, const char* words, bool& out) {
 // "button:KEY" words; false with the bad word.
 bool parse_pad_buttons(const std::string& text, std::vector<detail::PadButton>& out,
                        std::string& bad) {
-    static const char* const buttons[] = {"a",         "b",          "x",
-                                          "y",         "back",       "guide",
-                                          "start",     "leftstick",  "rightstick",
-                                          "leftshoulder", "rightshoulder"};
+    // clang-format off
+    static const char* const buttons[] = {"a", "b", "x", "y", "back", "guide", "start",
+                                          "leftstick", "rightstick", "leftshoulder",
+                                          "rightshoulder"};
+    // clang-format on
     out.clear();
     std::istringstream words(text);
     for (std::string word; words >> word;) {
@@ -167,8 +170,7 @@ bool is_alias(const Setting& s, const std::string& name) {
     return s.alias && underscored(name) == underscored(s.alias);
 }
 
-bool apply(const Setting& s, core::Options& out, const std::string& value,
-           std::string& problem) {
+bool apply(const Setting& s, core::Options& out, const std::string& value, std::string& problem) {
     auto bad = [&](const std::string& what) {
         problem = "bad value \"" + value + "\" for " + (s.key ? s.key : s.env) + " (" + what + ")";
         return false;
@@ -200,7 +202,7 @@ bool apply(const Setting& s, core::Options& out, const std::string& value,
         std::string word;
         if (!parse_pad_buttons(value, buttons, word))
             return bad(std::string(s.expects) + "; not \"" + word + "\"");
-        out.**pad = std::move(buttons);
+        out.** pad = std::move(buttons);
         return true;
     }
     if (!std::visit(Store{s, out, value}, s.field)) return bad(s.expects);

@@ -16,9 +16,9 @@ namespace pc::settings {
 
 // Where a row's value lives in core::Options; the type of the field is the
 // type of the setting (a bool field with `words` is a choice of two words).
-using Field = std::variant<int core::Options::*, double core::Options::*,
-                           bool core::Options::*, std::string core::Options::*,
-                           std::vector<detail::PadButton> core::Options::*>;
+using Field =
+    std::variant<int core::Options::*, double core::Options::*, bool core::Options::*,
+                 std::string core::Options::*, std::vector<detail::PadButton> core::Options::*>;
 
 struct Setting {
     const char* key;          // in settings.ini; nullptr: only the environment sets it
@@ -26,7 +26,7 @@ struct Setting {
     const char* option;       // the "--" option ("step-delay"); nullptr: none
     const char* placeholder;  // the option's value in the listing ("MS"); nullptr: a flag
     Field field;
-    double lo = 0, hi = 0;    // a number's range
+    double lo = 0, hi = 0;        // a number's range
     const char* words = nullptr;  // a choice: "false-word true-word"
     const char* expects = "";     // what a good value is, for messages and the listing
     const char* value = "";       // the default, as the file writes it
@@ -49,8 +49,7 @@ bool is_alias(const Setting& s, const std::string& name);
 
 // Parses `value` into the row's field; false (with `problem` set) for a bad
 // value.
-bool apply(const Setting& s, core::Options& out, const std::string& value,
-           std::string& problem);
+bool apply(const Setting& s, core::Options& out, const std::string& value, std::string& problem);
 
 // The option as the listing writes it: "--step-delay=MS", "--no-mouse".
 std::string option_text(const Setting& s);

@@ -54,16 +54,17 @@ std::string text(const std::string& command, const Usage& usage) {
     const std::string lead = "Usage: ";
     std::vector<std::pair<std::string, std::string>> forms = usage.forms;
     if (forms.empty()) forms.push_back({"", "start the program"});
-    forms.push_back({"--help", asks_for_own_help("/?", usage) ? "print this usage (also -h)"
-                                                              : "print this usage (also -h and /?)"});
+    forms.push_back({"--help", asks_for_own_help("/?", usage)
+                                   ? "print this usage (also -h)"
+                                   : "print this usage (also -h and /?)"});
     size_t width = 0;
     for (const auto& [form, what] : forms) width = std::max(width, form.size());
     for (size_t i = 0; i < forms.size(); ++i) {
         const auto& [form, what] = forms[i];
         const std::string start = i == 0 ? lead : std::string(lead.size(), ' ');
         const std::string args = form == "--help" ? "--help" : "[OPTION]... " + form;
-        out += start + padded(command + " " + args, command.size() + 13 + width) + "  " + what +
-               "\n";
+        out +=
+            start + padded(command + " " + args, command.size() + 13 + width) + "  " + what + "\n";
     }
     out +=
         "\nOptions come before the program's own arguments; the first argument that\n"
@@ -92,8 +93,9 @@ std::string text(const std::string& command, const Usage& usage) {
 }
 
 std::string markdown_table() {
-    std::string out = "| settings key | environment | option | meaning | default |\n"
-                      "|---|---|---|---|---|\n";
+    std::string out =
+        "| settings key | environment | option | meaning | default |\n"
+        "|---|---|---|---|---|\n";
     auto code = [](const std::string& t) { return t.empty() ? std::string() : "`" + t + "`"; };
     for (const Setting& s : settings::table()) {
         std::string opts = settings::option_text(s);

@@ -2,11 +2,11 @@
 // program's own thread. The behaviour lives in SpeakerModel; this file ties it
 // to the machine's clock, trace and sound output, and keeps the music-event
 // handler from running inside an operation or inside itself.
-#include "pc/speaker/audio_timing.h"
 #include "pc/internal.h"
 #include "pc/machine/due.h"
-#include "pc/speaker/music.h"
 #include "pc/pc.h"
+#include "pc/speaker/audio_timing.h"
+#include "pc/speaker/music.h"
 #include "pc/speaker/speaker_model.h"
 
 namespace pc {

@@ -1,15 +1,18 @@
 // qp6 link and qp6 unlink, run as the player runs them: a level and its
 // pictures come back byte for byte, and every kind of bad link gets one
 // message and writes nothing.
-#include <gtest/gtest.h>
+#include "tools/qp6/level_link.h"
 
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/scratch_dir.h"
-#include "tools/qp6/level_link.h"
 
 namespace qp6tool {
 namespace {
@@ -20,8 +23,7 @@ class Qp6Link : public qp6test::InScratchDir {
   protected:
     // Runs the tool; its output and its messages are kept.
     int run(const std::string& args) {
-        const std::string command =
-            std::string(QP6_TEST_TOOL) + " " + args + " >out.txt 2>err.txt";
+        const std::string command = std::string(QP6_TEST_TOOL) + " " + args + " >out.txt 2>err.txt";
         const int r = std::system(command.c_str());
         out = read("out.txt");
         err = read("err.txt");
@@ -38,11 +40,43 @@ class Qp6Link : public qp6test::InScratchDir {
 
 std::string rows(int count = 9, int width = 20) {
     std::string s;
-    for (int r = 0; r < count; ++r) s += std::string(static_cast<size_t>(width), r == 8 ? '#' : ' ') + "\r\n";
+    for (int r = 0; r < count; ++r)
+        s += std::string(static_cast<size_t>(width), r == 8 ? '#' : ' ') + "\r\n";
     return s;
 }
 
 const std::string picture = "\"" + std::string(320, 'A') + "\"\r\n";
+
+// A link of `body` as it follows the packed form's header, with its CRC
+// right: for bodies that qp6 link never writes.
+std::string link_of_body(const std::string& body) {
+    char crc[9];
+    std::snprintf(
+        crc, sizeof crc, "%08lx",
+        crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())) &
+            0xFFFFFFFFUL);
+    const std::string packed = "QP6 LEVEL 1 " + std::string(crc) + "\n" + body;
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, packed.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string text = "#level=";
+    unsigned v = 0;
+    int bits = 0;
+    for (unsigned char c : out) {
+        v = (v << 8) | c;
+        for (bits += 8; bits >= 6; bits -= 6) text += digits[(v >> (bits - 6)) & 63];
+    }
+    if (bits > 0) text += digits[(v << (6 - bits)) & 63];
+    return text;
+}
 
 TEST_F(Qp6Link, LevelAndItsPicturesComeBackByteForByte) {
     fs::create_directory("src");
@@ -55,10 +89,10 @@ TEST_F(Qp6Link, LevelAndItsPicturesComeBackByteForByte) {
     ASSERT_EQ(out.rfind("https://example.org/qp6/#level=", 0), 0u) << out;
     EXPECT_NE(err.find("GONE.PIC is not beside the level"), std::string::npos) << err;
     const std::string link = out.substr(0, out.size() - 1);
-    EXPECT_EQ(link.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_",
-                  link.find('=') + 1),
-              std::string::npos)
+    EXPECT_EQ(
+        link.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_",
+                               link.find('=') + 1),
+        std::string::npos)
         << "URL-safe";
 
     fs::create_directory("dest");
@@ -114,8 +148,11 @@ TEST_F(Qp6Link, ABadLinkGetsOneMessageAndWritesNothing) {
         {"eight rows", link_fragment({{"MINE.LEV", rows(8)}}), "does not parse: it has 8 rows"},
         {"a short row", link_fragment({{"MINE.LEV", rows(9, 19)}}),
          "does not parse: row 1 has 19 tiles"},
-        {"a file twice", link_fragment({{"MINE.LEV", rows()}, {"A.PIC", picture}, {"a.pic", picture}}),
+        {"a file twice",
+         link_fragment({{"MINE.LEV", rows()}, {"A.PIC", picture}, {"a.pic", picture}}),
          "holds a.pic twice"},
+        {"a size past any number", link_of_body("MINE.LEV 99999999999999999999999\n" + rows()),
+         "damaged or cut short"},
         {"unpacks huge", link_fragment({{"MINE.LEV", rows() + std::string(2 << 20, ' ')}}),
          "more than a level and its pictures"},
     };

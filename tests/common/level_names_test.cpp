@@ -1,12 +1,13 @@
 // The level names: read from the text as the build ships it, found without
 // regard to case in the first directory that holds the file, and empty (never
 // an error) when none does; the game directory ships all twelve.
+#include "common/level_names.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "common/level_names.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -21,7 +22,8 @@ TEST(LevelNames, ReadLineByLine) {
         {"CR LF", "Boarding Pass\r\nRungs\r\n", "Boarding Pass", "Rungs", ""},
         {"LF and no last line end", "Boarding Pass\nRungs", "Boarding Pass", "Rungs", ""},
         {"blanks around a name", "  Boarding Pass \t\r\n\r\nRungs\r\n", "Boarding Pass", "", ""},
-        {"lines after the twelfth", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n", "1", "2", "12"},
+        {"lines after the twelfth", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n", "1", "2",
+         "12"},
         {"empty", "", "", "", ""},
     };
     for (const Case& c : cases) {

@@ -386,8 +386,8 @@ TEST_F(Qp6Tool, IconDrawsTheFigureAtEachSizeWithAMargin) {
         Arguments extra;
         int size, figure_height;
     };
-    for (const Case& c : {Case{{}, 64, 60}, Case{{"--size", "192"}, 192, 180},
-                          Case{{"--size", "512"}, 512, 480}}) {
+    for (const Case& c :
+         {Case{{}, 64, 60}, Case{{"--size", "192"}, 192, 180}, Case{{"--size", "512"}, 512, 480}}) {
         Arguments args{"sprites.qp6", "icon.png"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         ASSERT_EQ(icon(args), 0) << c.size;
@@ -467,8 +467,8 @@ TEST_F(Qp6Tool, EveryInputIsBounded) {
         const std::string err = read(dir + "/err.txt");
         const std::string command = c.command;
         const std::string subcommand = command.substr(0, command.find(' '));
-        EXPECT_EQ(err, "qp6 " + subcommand + ": " + c.file + ": larger than " + c.limit +
-                           "; not read\n")
+        EXPECT_EQ(err,
+                  "qp6 " + subcommand + ": " + c.file + ": larger than " + c.limit + "; not read\n")
             << c.command;
     };
     for (const Case& c : cases) check(".", c);

@@ -40,9 +40,12 @@ std::vector<std::string> decoration_faults(const common::Grid& level) {
     auto inside = [](int x, int y) { return x >= 1 && x <= 20 && y >= 1 && y <= 9; };
     // A neighbour outside the field counts as the hull.
     auto is = [&](int x, int y, std::string_view codes) {
-        return !inside(x, y) || codes.find(static_cast<char>(level.at(x, y))) != std::string_view::npos;
+        return !inside(x, y) ||
+               codes.find(static_cast<char>(level.at(x, y))) != std::string_view::npos;
     };
-    auto holds = [&](int x, int y, common::TileCode c) { return inside(x, y) && level.at(x, y) == c; };
+    auto holds = [&](int x, int y, common::TileCode c) {
+        return inside(x, y) && level.at(x, y) == c;
+    };
     std::vector<std::string> faults;
     for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 20; ++x) {

@@ -83,7 +83,8 @@ TEST(ExampleEpisode, LevelsAreEditorFilesAndPuzzlesTheSolverCompletes) {
         std::array<std::string, 10> rows, names;
         for (size_t i = 0; i < lines.size(); ++i) (i < 9 ? rows[i + 1] : names[i - 9]) = lines[i];
         std::string written;
-        for (const std::string& line : common::user_level_lines(rows, names)) written += line + "\r\n";
+        for (const std::string& line : common::user_level_lines(rows, names))
+            written += line + "\r\n";
         EXPECT_EQ(bytes, written);
 
         const common::Grid grid = level_grid(bytes);
@@ -145,7 +146,8 @@ TEST(ExampleEpisode, PlaysFromTheMenuToTheWinWithItsOwnPicture) {
         int differ = 0;
         for (int py = 0; py < 20; ++py)
             for (int px = 0; px < 16; ++px)
-                if (idx[static_cast<size_t>(py * 320 + 16 * (cell_x - 1) + px)] != picture.at(px, py))
+                if (idx[static_cast<size_t>(py * 320 + 16 * (cell_x - 1) + px)] !=
+                    picture.at(px, py))
                     ++differ;
         EXPECT_EQ(differ, 0) << "pixels of cell (" << cell_x << ", 1)";
     }
@@ -256,7 +258,7 @@ struct Broken {
     const char* what;
     std::map<std::string, std::string> files;  // in the folder "ep"
     const char* says;                          // the one message, after "quilpap6: "
-    std::vector<std::string> args = {"ep"};     // --episode's value (none: no value)
+    std::vector<std::string> args = {"ep"};    // --episode's value (none: no value)
 };
 
 std::vector<Broken> broken_episodes() {
@@ -282,7 +284,8 @@ std::vector<Broken> broken_episodes() {
          "ep/map.txt: 2 starts \"!\"; a map has one"},
         {"a map of eight rows", with({{"MAP.TXT", map3.substr(0, 8 * 21)}}),
          "ep/map.txt: holds 8 rows; a map has nine"},
-        {"a map character that is none", with({{"MAP.TXT", map_text("ABC", "0!-----x----------00")}}),
+        {"a map character that is none",
+         with({{"MAP.TXT", map_text("ABC", "0!-----x----------00")}}),
          "ep/map.txt:5: column 8: byte 120 (\"x\") is not a map character (\"-\", \"A\" to \"L\", "
          "\"=\", \"0\", \"!\" or blank)"},
         {"a map without an entrance", with({{"MAP.TXT", map_text("")}, {"1.LEV", ""}}),
@@ -299,9 +302,12 @@ std::vector<Broken> broken_episodes() {
          "ep/2.lev: holds 8 lines; a level has nine rows"},
         {"a row of 19 cells", with({{"2.LEV", short_row}}),
          "ep/2.lev:7: a row has 20 cells, this one has 19"},
+        {"a level past any level's size", with({{"3.LEV", walk + std::string(2u << 20, ' ')}}),
+         "ep/3.lev: larger than 1 MiB; not read"},
         {"a byte that is no tile code", with({{"3.LEV", bad_code}}),
          "ep/3.lev:7: column 7: byte 38 (\"&\") is not a tile code"},
-        {"a picture in the folder above", with({{"1.LEV", room("#m    %           e#", "../GAME.PIC")}}),
+        {"a picture in the folder above",
+         with({{"1.LEV", room("#m    %           e#", "../GAME.PIC")}}),
          "ep/1.lev:10: the picture \"../GAME.PIC\" lies outside the episode's folder; name a "
          "picture beside the level"},
         {"a picture on a drive", with({{"1.LEV", room("#m    %           e#", "\r\nC:\\ART.PIC")}}),
@@ -365,8 +371,11 @@ TEST(CheckEpisode, FindsLevelsThatCannotBeCompletedAndEntrancesCutOff) {
         std::vector<std::string> says;
     };
     const Case cases[] = {
-        {"a walled-in exit", map_text("AB"), room("#m    %      #    e#"),
-         {"ep/2.LEV: cannot be completed", "ep: an episode of 2 levels; it cannot be played to its end"}},
+        {"a walled-in exit",
+         map_text("AB"),
+         room("#m    %      #    e#"),
+         {"ep/2.LEV: cannot be completed",
+          "ep: an episode of 2 levels; it cannot be played to its end"}},
         {"an entrance that blocks the path once done",
          "00000000000000000000\n00000000000000000000\n00000000000000000000\n"
          "00000000000000000000\n0-A!--B0000000000000\n00000000000000000000\n"
@@ -374,7 +383,9 @@ TEST(CheckEpisode, FindsLevelsThatCannotBeCompletedAndEntrancesCutOff) {
          walk,
          {"ep/2.LEV: solvable in",
           "ep/MAP.TXT: entrance B is cut off once A is done and the figure steps off A at (2, 5)"}},
-        {"an entrance off the path", map_text("AB", "0!---0------------00"), walk,
+        {"an entrance off the path",
+         map_text("AB", "0!---0------------00"),
+         walk,
          {"ep/MAP.TXT: entrance B at (7, 3) cannot be reached from the start"}},
     };
     for (const Case& c : cases) {
@@ -386,7 +397,8 @@ TEST(CheckEpisode, FindsLevelsThatCannotBeCompletedAndEntrancesCutOff) {
         const qp6test::HarnessResult r = qp6test::run_headless(run);
         EXPECT_EQ(r.exit_status, 1) << r.stderr_text;
         for (const std::string& says : c.says)
-            EXPECT_NE(r.stdout_text.find(says), std::string::npos) << says << " in\n" << r.stdout_text;
+            EXPECT_NE(r.stdout_text.find(says), std::string::npos) << says << " in\n"
+                                                                   << r.stdout_text;
     }
 }
 

@@ -7,6 +7,9 @@
 // answers for the shipped levels are held in docs/levels.md, which the
 // solver's table must match.)
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -179,6 +182,36 @@ TEST(SolverSearch, LevelsSideBySideGiveWhatEachGivesAlone) {
         EXPECT_EQ(together[i].risky_steps, alone.risky_steps);
         EXPECT_EQ(together[i].risky_cells.size(), alone.risky_cells.size());
     }
+}
+
+// A process that may start no thread at all (a user at the limit of the
+// processes they may run) still gets every answer, from the thread it has.
+TEST(SolverSearch, LevelsSideBySideWithoutThreadsToSpare) {
+    const std::vector<common::Grid> levels = fixtures();
+    std::vector<std::size_t> alone;
+    for (const common::Grid& level : levels) alone.push_back(qp6solve::solve_level(level).states);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The limit binds no privileged process: the search runs as nobody.
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(77);
+        const rlimit one{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &one) != 0) ::_exit(77);
+        try {
+            const std::vector<qp6solve::SolveResult> together = qp6solve::solve_levels(levels);
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                if (together[i].states != alone[i]) ::_exit(1);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot limit the processes";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other answers than each level alone; 2: a failure";
 }
 
 }  // namespace

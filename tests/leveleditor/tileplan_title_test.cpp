@@ -62,15 +62,15 @@ TEST(TileplanTitle, NamesTheLevelAndTheCellUnderThePointer) {
          "TILEPLAN - new level (not saved) - cell 2,3: brick"},
         {"a lever given its number", key("Enter") + place_a_lever + key("3"),
          "TILEPLAN - new level (not saved) - cell 12,8: lever 3"},
-        {"the pointer over the status line", key("Enter") + at_cell(2, 3) + click() +
-                                                 "mouse 400 195\nwait 20\n",
+        {"the pointer over the status line",
+         key("Enter") + at_cell(2, 3) + click() + "mouse 400 195\nwait 20\n",
          "TILEPLAN - new level (not saved)"},
         {"a loaded level, back at the menu", key("L") + typed("docking") + key("Esc"),
          "TILEPLAN - DOCKING.LEV"},
         {"a loaded level's ladder", key("L") + typed("docking") + at_cell(5, 3),
          "TILEPLAN - DOCKING.LEV - cell 5,3: ladder"},
-        {"saved under a new name", key("Enter") + at_cell(2, 3) + click() + key("Esc") +
-                                       key("S") + typed("mine"),
+        {"saved under a new name",
+         key("Enter") + at_cell(2, 3) + click() + key("Esc") + key("S") + typed("mine"),
          "TILEPLAN - MINE.LEV"},
     };
     for (const Case& c : cases) {

@@ -66,7 +66,8 @@ TEST_F(FileErrorNames, TheHandlerIsToldTheFile) {
     write("SHORT.TXT", "one\r\n");
     std::vector<std::string> seen;
     run_program([&] {
-        pc::set_error_handler([&](int e) { seen.push_back(std::to_string(e) + " " + pc::error_file()); });
+        pc::set_error_handler(
+            [&](int e) { seen.push_back(std::to_string(e) + " " + pc::error_file()); });
         pc::open(1, "NOPIC.PIC", pc::OpenMode::input);
         pc::open_shipped(1, "NODATA.QP6");
         std::string line;
@@ -78,8 +79,8 @@ TEST_F(FileErrorNames, TheHandlerIsToldTheFile) {
         pc::write_file_atomic("NODIR\\X.TXT", {"x"});
         seen.push_back("after " + pc::error_file());
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"53 NOPIC.PIC", "53 NODATA.QP6", "62 short.txt", "52 ",
-                                              "76 NODIR\\X.TXT", "after "}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"53 NOPIC.PIC", "53 NODATA.QP6", "62 short.txt",
+                                              "52 ", "76 NODIR\\X.TXT", "after "}));
 }
 
 }  // namespace

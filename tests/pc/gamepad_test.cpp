@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pc/backends/window/sdl_gamepad.h"
-#include "pc/core.h"
 #include "pc/backends/window/window.h"
+#include "pc/core.h"
 #include "tests/pc/pc_fixture.h"
 
 namespace {

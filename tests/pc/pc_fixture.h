@@ -3,8 +3,6 @@
 // returns, so the program goes on) and the trace.
 #pragma once
 
-#include "tests/support/scratch_dir.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "tests/support/scratch_dir.h"
 
 namespace pctest {
 

@@ -1,6 +1,8 @@
 // The settings table: the documentation follows its rows, every row reads
 // its own default and is found by its names; and every program's --help,
 // -h and /?, and an unknown option, end to end.
+#include "pc/machine/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "pc/machine/options.h"
-#include "pc/machine/settings.h"
 #include "pc/machine/usage.h"
 #include "tests/pc/pc_fixture.h"
 #include "tests/support/harness_run.h"
@@ -74,9 +75,9 @@ TEST(SettingsTable, EveryRowReadsItsDefaultAndItsNamesFindIt) {
         if (s.alias) {
             EXPECT_EQ(pc::settings::by_option(s.alias), &s);
         }
-        const bool written = pc::options::default_settings_text().find(
-                                 std::string("\n") + s.key + " = " + s.value + "\n") !=
-                             std::string::npos;
+        const bool written =
+            pc::options::default_settings_text().find(std::string("\n") + s.key + " = " + s.value +
+                                                      "\n") != std::string::npos;
         EXPECT_EQ(written, s.in_file);
     }
 }
@@ -120,8 +121,8 @@ TEST(Usage, HelpPrintsEveryOptionAndSettingWithoutAWindow) {
     struct Case {
         const char* program;
         std::vector<std::string> args;
-        const char* first_form;   // what the usage's first line offers
-        bool own_help;            // the game's own help lines come first
+        const char* first_form;  // what the usage's first line offers
+        bool own_help;           // the game's own help lines come first
     } cases[] = {
         {"quilpap6", {"--help"}, "start at the main menu", false},
         {"quilpap6", {"--scale=2", "-h"}, "start at the main menu", false},
@@ -144,8 +145,7 @@ TEST(Usage, HelpPrintsEveryOptionAndSettingWithoutAWindow) {
             out = out.substr(game_help.size() + 1);
         }
         const std::string first = out.substr(0, out.find('\n'));
-        EXPECT_EQ(first.rfind(std::string("Usage: ") + c.program + " [OPTION]...", 0), 0u)
-            << first;
+        EXPECT_EQ(first.rfind(std::string("Usage: ") + c.program + " [OPTION]...", 0), 0u) << first;
         EXPECT_NE(first.find(c.first_form), std::string::npos) << first;
         for (const Setting& s : pc::settings::table()) {
             EXPECT_NE(out.find(s.env), std::string::npos) << s.env;

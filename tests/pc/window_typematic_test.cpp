@@ -36,7 +36,8 @@ TEST(WindowTypematic, AHeldKeyRepeatsAtTheConfiguredRate) {
             qp6test::HarnessRun run;
             run.program = QP6_DEMO_PROGRAM;
             // the demo asks for a name on a typed line, greets it and waits for a key
-            run.script = "hold a " + std::to_string(c.hold_ms) + "\nkey Enter\nwait 300\nsnap typed\nkey x\n";
+            run.script = "hold a " + std::to_string(c.hold_ms) +
+                         "\nkey Enter\nwait 300\nsnap typed\nkey x\n";
             run.env = {{"QP6_DISPLAY", "window"},
                        {"SDL_VIDEODRIVER", "dummy"},
                        {"SDL_AUDIODRIVER", "dummy"},
@@ -48,8 +49,10 @@ TEST(WindowTypematic, AHeldKeyRepeatsAtTheConfiguredRate) {
             ASSERT_EQ(r.exit_status, 0) << r.stderr_text;
             typed.clear();
             for (const std::string& row : r.snap_text("typed"))
-                if (row.rfind("Hello ", 0) == 0) typed = row.substr(6, row.find_last_not_of(' ') - 5);
-            if (std::abs(static_cast<double>(typed.size()) - expected) <= 0.1 * expected + 0.01) break;
+                if (row.rfind("Hello ", 0) == 0)
+                    typed = row.substr(6, row.find_last_not_of(' ') - 5);
+            if (std::abs(static_cast<double>(typed.size()) - expected) <= 0.1 * expected + 0.01)
+                break;
         }
         EXPECT_LE(std::abs(static_cast<double>(typed.size()) - expected), 0.1 * expected + 0.01)
             << typed.size() << " characters typed, " << expected << " expected: " << typed;

@@ -77,9 +77,7 @@ TEST_F(Launcher, SeedsAFirstStartAndNeverAPlayersFile) {
         {"a player's folder of the example episode's name in other letter case",
          [&] { fs::create_directories(game + "outpost"); },
          {"ART.PIC", "EXAMPLE.LEV", "QUILPAP6.CFG", "outpost"}},
-        {"a game directory that cannot be written",
-         [&] { ::chmod(game.c_str(), 0555); },
-         {}},
+        {"a game directory that cannot be written", [&] { ::chmod(game.c_str(), 0555); }, {}},
     };
     for (const auto& c : cases) {
         fs::remove_all("home");

@@ -196,7 +196,8 @@ TEST(TextPages, TheInstructionsTellTheLadderRulesThePlayerMeets) {
         {"page2", "one ladder nobody"},
         {"page2", "you hang over the gap as if climbing"},
     };
-    for (const auto& rule : rules) EXPECT_TRUE(shows(r.snap_text(rule.page), rule.words)) << rule.words;
+    for (const auto& rule : rules)
+        EXPECT_TRUE(shows(r.snap_text(rule.page), rule.words)) << rule.words;
 }
 
 TEST(TextPages, OneClickTurnsOnePageAtItsRelease) {

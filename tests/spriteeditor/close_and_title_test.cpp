@@ -49,8 +49,18 @@ TEST(PixshopClose, AChangedPictureAsksFirst) {
         {"Y leaves without saving", changed_picture().close().wait(600).snap("q").key("y"), true,
          ""},
         {"N goes back; saved there, the next close ends at once",
-         changed_picture().close().wait(600).snap("q").key("n").wait(300).key("S").type("mine")
-             .wait(200).close().wait(300).snap("after"),
+         changed_picture()
+             .close()
+             .wait(600)
+             .snap("q")
+             .key("n")
+             .wait(300)
+             .key("S")
+             .type("mine")
+             .wait(200)
+             .close()
+             .wait(300)
+             .snap("after"),
          true, "mine.pic"},
         {"an unchanged picture closes at once", new_picture().wait(300).close().wait(300), false,
          ""},

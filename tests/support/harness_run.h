@@ -14,7 +14,8 @@ struct HarnessRun {
     std::vector<std::string> args;    // command-line arguments
     std::string script;               // QP6_SCRIPT contents (lines)
     std::map<std::string, std::string> files;  // files to create in the scratch dir before the run
-    std::map<std::string, unsigned> modes;     // permission bits for some of them (0444, 0755; "." the directory itself)
+    std::map<std::string, unsigned>
+        modes;  // permission bits for some of them (0444, 0755; "." the directory itself)
     // The program is held to the permission bits even when the tests run as
     // root (which may write anywhere): it runs without the capability to
     // override them. Where that cannot be dropped it does not start, and the

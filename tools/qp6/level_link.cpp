@@ -51,7 +51,8 @@ std::string inflate_raw(const std::string& in) {
     const std::size_t got = z.total_out;
     const bool rest = z.avail_in != 0;
     inflateEnd(&z);
-    if (got > link_max_unpacked) throw LinkError("the link holds more than a level and its pictures");
+    if (got > link_max_unpacked)
+        throw LinkError("the link holds more than a level and its pictures");
     if (r != Z_STREAM_END || rest) throw LinkError(damaged);
     out.resize(got);
     return out;
@@ -154,8 +155,7 @@ std::string level_fault(const std::string& bytes) {
     for (int r = 0; r < 9; ++r)
         if (lines[static_cast<std::size_t>(r)].size() != 20)
             return "row " + std::to_string(r + 1) + " has " +
-                   std::to_string(lines[static_cast<std::size_t>(r)].size()) +
-                   " tiles, not 20";
+                   std::to_string(lines[static_cast<std::size_t>(r)].size()) + " tiles, not 20";
     return "";
 }
 
@@ -216,7 +216,9 @@ std::vector<LinkFile> files_of_link(const std::string& link) {
         if (end == std::string::npos || end - at > 40) throw LinkError(damaged);
         const std::string head = packed.substr(at, end - at);
         const std::size_t space = head.rfind(' ');
-        if (space == std::string::npos || space + 1 == head.size() ||
+        // Seven digits hold any size the unpacked limit allows; more would
+        // overflow the reading of the number.
+        if (space == std::string::npos || space + 1 == head.size() || head.size() - space > 8 ||
             head.find_first_not_of("0123456789", space + 1) != std::string::npos)
             throw LinkError(damaged);
         const std::string name = head.substr(0, space);
@@ -227,8 +229,7 @@ std::vector<LinkFile> files_of_link(const std::string& link) {
             throw LinkError("the link names a file \"" + name + "\" that is not a plain " +
                             (files.empty() ? "level" : "picture") + " file name");
         for (const auto& f : files)
-            if (upper(f.first) == upper(name))
-                throw LinkError("the link holds " + name + " twice");
+            if (upper(f.first) == upper(name)) throw LinkError("the link holds " + name + " twice");
         files.emplace_back(name, packed.substr(end + 1, size));
         at = end + 1 + size;
         if (files.size() > 1 + static_cast<std::size_t>(max_pictures))
@@ -237,7 +238,8 @@ std::vector<LinkFile> files_of_link(const std::string& link) {
     if (files.empty()) throw LinkError("the link holds no level");
     const std::string fault = level_fault(files.front().second);
     if (!fault.empty())
-        throw LinkError("the level " + files.front().first + " in the link does not parse: " + fault);
+        throw LinkError("the level " + files.front().first +
+                        " in the link does not parse: " + fault);
     return files;
 }
 

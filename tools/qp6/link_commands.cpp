@@ -53,7 +53,8 @@ int link(const Arguments& args) {
     const fs::path level_path(args[0]);
     const std::string name = level_path.filename().string();
     if (!link_name_allowed(name, ".LEV"))
-        throw ToolError(args[0], 0, "a link carries a level named NAME.LEV (up to 8 letters, digits, _ or -)");
+        throw ToolError(args[0], 0,
+                        "a link carries a level named NAME.LEV (up to 8 letters, digits, _ or -)");
     const std::string level = read_bytes(args[0]);
     const std::string fault = level_fault(level);
     if (!fault.empty()) throw ToolError(args[0], 0, "the level does not parse: " + fault);
@@ -61,8 +62,10 @@ int link(const Arguments& args) {
     for (const std::string& picture : level_picture_names(level)) {
         const std::string found = find_in(level_path.parent_path(), picture);
         if (found.empty() || !link_name_allowed(picture, ".PIC")) {
-            std::fprintf(stderr, "qp6 link: the picture %s is not beside the level: the link goes without it\n",
-                         picture.c_str());
+            std::fprintf(
+                stderr,
+                "qp6 link: the picture %s is not beside the level: the link goes without it\n",
+                picture.c_str());
             continue;
         }
         bool twice = false;
@@ -79,7 +82,9 @@ int link(const Arguments& args) {
 int unlink(const Arguments& args) {
     const bool replace = args.size() == 3 && args[2] == "--replace";
     if (args.size() != 2 && !replace)
-        throw ToolError("qp6", 0, "usage: qp6 unlink LINK DIR [--replace]  (LINK - reads it from standard input)");
+        throw ToolError(
+            "qp6", 0,
+            "usage: qp6 unlink LINK DIR [--replace]  (LINK - reads it from standard input)");
     std::string text = args[0];
     if (text == "-") text = read_link_input();
     std::vector<LinkFile> files;
@@ -94,7 +99,8 @@ int unlink(const Arguments& args) {
     for (const auto& [name, bytes] : files) {
         const std::string old = find_in(dir, name);
         if (!old.empty() && !replace)
-            throw ToolError(old, 0, "is there already (--replace writes over it); nothing was written");
+            throw ToolError(old, 0,
+                            "is there already (--replace writes over it); nothing was written");
         targets.push_back(old.empty() ? dir / name : fs::path(old));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {

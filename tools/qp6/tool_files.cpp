@@ -2,6 +2,7 @@
 #include "tools/qp6/tool_files.h"
 
 #include <cstring>
+
 #include "pc/dos/host_io.h"
 #include "pc/dos/replace_file.h"
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -308,7 +309,12 @@ std::vector<SolveResult> solve_levels(const std::vector<common::Grid>& levels,
     };
     const std::size_t threads = std::min(levels.size(), usable_cores());
     std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    try {
+        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had (a user at their process limit): the
+        // ones made, and this one, take every level all the same.
+    }
     work();
     for (std::thread& t : pool) t.join();
     for (const std::exception_ptr& e : failed)

@@ -171,16 +171,17 @@ class BrowserBackend : public Backend {
 
   private:
     void present_if_changed() {
-        state_.frames.present_if_due(detail::now_ms(), [this](const Frame& f, const PointerView& p) {
-            if (f.width == shown_.width && f.height == shown_.height && f.rgb == shown_.rgb &&
-                !first_)
-                return false;
-            first_ = false;
-            shown_ = f;
-            browser::to_rgba(f, rgba_);
-            browser::host_present(rgba_.data(), f.width, f.height, p.visible);
-            return true;
-        });
+        state_.frames.present_if_due(
+            detail::now_ms(), [this](const Frame& f, const PointerView& p) {
+                if (f.width == shown_.width && f.height == shown_.height && f.rgb == shown_.rgb &&
+                    !first_)
+                    return false;
+                first_ = false;
+                shown_ = f;
+                browser::to_rgba(f, rgba_);
+                browser::host_present(rgba_.data(), f.width, f.height, p.visible);
+                return true;
+            });
     }
 
     // Sleeps in the browser (its events go on meanwhile) for at most ms.
@@ -198,7 +199,8 @@ class BrowserBackend : public Backend {
     RealClock clock_;
     const RealClock::Sleep sleep_ = [this](double ms) { sleep(ms); };
     // The next frame or blink phase wakes a waiting program.
-    const core::DueMoment frame_due_{[this] { return state_.frames.next_due_ms(detail::now_ms()); }};
+    const core::DueMoment frame_due_{
+        [this] { return state_.frames.next_due_ms(detail::now_ms()); }};
 };
 
 // A gamepad's key down or up, from the page; place names the pad's button
@@ -305,8 +307,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qp6_gamepad_setting() {
 // the setting) went down or up: its key is held and repeated by the PC's
 // keyboard as a held key is. place tells the pads and their buttons apart,
 // so each is let go on its own.
-extern "C" EMSCRIPTEN_KEEPALIVE void qp6_pad_key(const char* place, const char* control,
-                                                 int down) {
+extern "C" EMSCRIPTEN_KEEPALIVE void qp6_pad_key(const char* place, const char* control, int down) {
     const std::string name = control;
     std::string code;
     if (name == "Up" || name == "Down" || name == "Left" || name == "Right") {

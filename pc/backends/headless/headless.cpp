@@ -58,8 +58,8 @@ void HeadlessBackend::read(Read) {
 
 bool HeadlessBackend::run_program(const ProgramRun& run) {
     // The other program runs on its own clock; this one's stands still.
-    return run_program_and_wait(
-        run, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    return run_program_and_wait(run,
+                                [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
 }
 
 void HeadlessBackend::set_title(const std::string& title) {

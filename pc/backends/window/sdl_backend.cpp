@@ -120,7 +120,9 @@ class SdlBackend : public Backend {
         return true;
     }
 
-    void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+    void set_title(const std::string& title) override {
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
 
     double now_ms() const override { return clock_.now_ms(); }
     double start_seconds() const override { return clock_.start_seconds(); }
@@ -417,11 +419,12 @@ class SdlBackend : public Backend {
 
     void present_if_changed() {
         // nothing is uploaded or drawn for a frame that looks as the one shown
-        state_.frames.present_if_due(detail::now_ms(), [this](const Frame& frame, const PointerView&) {
-            const bool shown = presenter_->show(frame, state_.window_changed);
-            state_.window_changed = false;
-            return shown;
-        });
+        state_.frames.present_if_due(
+            detail::now_ms(), [this](const Frame& frame, const PointerView&) {
+                const bool shown = presenter_->show(frame, state_.window_changed);
+                state_.window_changed = false;
+                return shown;
+            });
     }
 
     SDL_Window* window_;
@@ -441,8 +444,8 @@ class SdlBackend : public Backend {
     };
     std::map<SDL_JoystickID, Pad> pads_;
     const std::vector<PadButton> pad_buttons_;  // and their keys
-    bool covering_ = false;  // fullscreen as a window covering the display
-    sdl::Rect windowed_;     // the window's place before it covered the display
+    bool covering_ = false;                     // fullscreen as a window covering the display
+    sdl::Rect windowed_;                        // the window's place before it covered the display
     bool holding_ = false;
     std::string hint_;
     Frame held_screen_;
@@ -453,7 +456,8 @@ class SdlBackend : public Backend {
     RealClock clock_;
     const RealClock::Sleep sleep_ = [this](double ms) { sleep(ms); };
     // The next frame or blink phase wakes a waiting program.
-    const core::DueMoment frame_due_{[this] { return state_.frames.next_due_ms(detail::now_ms()); }};
+    const core::DueMoment frame_due_{
+        [this] { return state_.frames.next_due_ms(detail::now_ms()); }};
 };
 
 }  // namespace
