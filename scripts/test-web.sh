@@ -8,6 +8,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -z "${QP6_WEB_HOST:-}" ] || export QP6_WEB_HOST="$(realpath "$QP6_WEB_HOST")"
 scripts/install-deps.sh --web
+# Every npm package pinned for the page and its tests must run on the oldest
+# node the install script brings (Debian 12's 18): a machine with a newer
+# node would otherwise hide a pin that fails there at the first test.
+oldest_node=18
+node -e '
+  const oldest = Number(process.argv[1]);
+  let bad = 0;
+  for (const file of process.argv.slice(2)) {
+    for (const [name, p] of Object.entries(require(file).packages || {})) {
+      const want = p.engines && p.engines.node;
+      const major = want && /^\s*(?:>=|\^|~)?\s*v?(\d+)/.exec(want);
+      if (major && Number(major[1]) > oldest) {
+        console.error(`test-web: ${name.replace(/^node_modules\//, "")} (${p.version}) in ${file} needs node ${want}; Debian 12 brings node ${oldest}`);
+        bad = 1;
+      }
+    }
+  }
+  process.exit(bad);
+' "$oldest_node" "$PWD/tests/web/package-lock.json" "$PWD/web/package-lock.json"
 scripts/build-web.sh
 cd tests/web
 # playwright-core downloads no browser; the tests use /usr/bin/chromium

@@ -213,9 +213,6 @@ import { createGamepads } from './gamepad.js';
       localStorage.setItem('qp6.mute', muteInput.checked ? '1' : '0');
     }
     qp6.loudness = loudness();
-  // the audio graph as it is now, for the tests
-  qp6.audioNow = () => audio.context ?
-    { state: audio.context.state, gain: audio.master.gain.value } : null;
     if (audio.master)
       audio.master.gain.setTargetAtTime(qp6.loudness, audio.context.currentTime, 0.01);
   }

@@ -142,7 +142,9 @@ TEST(HostTitles, ACommandLineUserLevelHoldsItsLastFrameInTheWindow) {
         const long held = traced_at(r, "hold");
         EXPECT_EQ(held >= 0, c.held);
         // A held frame waits for the key after the end.
-        if (c.held) EXPECT_GT(traced_at(r, "hold end"), held + 500);
+        if (c.held) {
+            EXPECT_GT(traced_at(r, "hold end"), held + 500);
+        }
     }
 }
 

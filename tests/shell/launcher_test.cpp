@@ -89,10 +89,15 @@ TEST_F(Launcher, SeedsAFirstStartAndNeverAPlayersFile) {
         EXPECT_TRUE(game_ran()) << c.what;
         EXPECT_EQ(read("home/args"), "--level 3\n") << c.what;
         EXPECT_EQ(game_files(), c.files) << c.what;
-        if (fs::exists(game + "example.lev")) EXPECT_EQ(read(game + "example.lev"), "mine");
-        if (fs::exists(game + "OUTPOST"))
+        if (fs::exists(game + "example.lev")) {
+            EXPECT_EQ(read(game + "example.lev"), "mine");
+        }
+        if (fs::exists(game + "OUTPOST")) {
             EXPECT_EQ(read(game + "OUTPOST/MAP.TXT"), "shipped") << c.what;
-        if (fs::exists(game + "outpost")) EXPECT_TRUE(fs::is_empty(game + "outpost")) << c.what;
+        }
+        if (fs::exists(game + "outpost")) {
+            EXPECT_TRUE(fs::is_empty(game + "outpost")) << c.what;
+        }
         ::chmod(game.c_str(), 0755);
     }
 }

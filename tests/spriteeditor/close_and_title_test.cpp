@@ -73,7 +73,9 @@ TEST(PixshopClose, AChangedPictureAsksFirst) {
         const auto r = run_pixshop(c.script);
         EXPECT_EQ(r.exit_status, 0) << r.stderr_text;
         EXPECT_EQ(traced(r, "close asked"), c.asked);
-        if (c.asked) EXPECT_TRUE(shows(r, "q", question));
+        if (c.asked) {
+            EXPECT_TRUE(shows(r, "q", question));
+        }
         if (!c.saved.empty()) {
             EXPECT_TRUE(r.has_file(c.saved));
             EXPECT_EQ(r.file(c.saved), picture_starting({7}));

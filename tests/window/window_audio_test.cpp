@@ -59,7 +59,9 @@ TEST(WindowAudio, NoDeviceIsOneQuietLineAtMost) {
         const std::string text = stderr_while_opening(driver);
         const long lines = std::count(text.begin(), text.end(), '\n');
         EXPECT_LE(lines, 1) << text;
-        if (lines == 1) EXPECT_EQ(text.rfind("no sound: ", 0), 0u) << text;
+        if (lines == 1) {
+            EXPECT_EQ(text.rfind("no sound: ", 0), 0u) << text;
+        }
     }
     EXPECT_NE(stderr_while_opening("no-such-driver"), "");
 }
