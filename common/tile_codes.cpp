@@ -66,6 +66,70 @@ TileKind tile_kind(TileCode code) {
     }
 }
 
+const char* tile_kind_name(TileKind kind) {
+    switch (kind) {
+        case TileKind::no_tile:
+            return "no tile";
+        case TileKind::empty:
+            return "empty";
+        case TileKind::brick:
+            return "brick";
+        case TileKind::disappearing_brick:
+            return "disappearing brick";
+        case TileKind::disappearing_ladder:
+            return "disappearing ladder";
+        case TileKind::hidden_ladder:
+            return "hidden ladder";
+        case TileKind::ladder:
+            return "ladder";
+        case TileKind::one_way_ladder_up:
+            return "one-way ladder up";
+        case TileKind::one_way_ladder_down:
+            return "one-way ladder down";
+        case TileKind::one_way_brick_left:
+            return "one-way brick left";
+        case TileKind::one_way_brick_right:
+            return "one-way brick right";
+        case TileKind::crumbling_bridge:
+            return "crumbling bridge";
+        case TileKind::icy_brick:
+            return "icy brick";
+        case TileKind::falling_brick:
+            return "falling brick";
+        case TileKind::fire:
+            return "fire";
+        case TileKind::disk:
+            return "disk";
+        case TileKind::energy_cube:
+            return "energy cube";
+        case TileKind::exit:
+            return "exit";
+        case TileKind::start:
+            return "start point";
+        case TileKind::teleport:
+            return "teleport";
+        case TileKind::pushable_block:
+            return "pushable block";
+        case TileKind::switchable_brick:
+            return "switchable brick";
+        case TileKind::lever:
+            return "lever";
+        case TileKind::blinking_decoration:
+            return "blinking decoration";
+        case TileKind::decoration:
+            return "decoration";
+        case TileKind::user_art:
+            return "user art";
+        case TileKind::lever_up:
+            return "lever up";
+        case TileKind::lever_down:
+            return "lever down";
+        case TileKind::other:
+            break;
+    }
+    return nullptr;
+}
+
 bool level_file_code(TileCode code) {
     TileKind kind = tile_kind(code);
     return kind != TileKind::no_tile && kind != TileKind::other && kind != TileKind::lever_up &&

@@ -48,6 +48,9 @@ enum class TileKind : std::uint8_t {
 };
 
 TileKind tile_kind(TileCode code);
+// The word a level designer uses for a kind ("one-way ladder up"); null for
+// `other`, which has no name.
+const char* tile_kind_name(TileKind kind);
 // A code of the table that a level file may hold (not the play-only lever
 // states, not an unknown byte).
 bool level_file_code(TileCode code);

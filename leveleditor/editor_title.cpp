@@ -15,68 +15,22 @@ std::string numbered(const char* what, int number) {
 
 std::string tile_description(TileCode code, const UserArtNames& names) {
     using common::TileKind;
-    switch (common::tile_kind(code)) {
-        case TileKind::no_tile:
-            return "no tile";
-        case TileKind::empty:
-            return "empty";
-        case TileKind::brick:
-            return "brick";
-        case TileKind::disappearing_brick:
-            return "disappearing brick";
-        case TileKind::disappearing_ladder:
-            return "disappearing ladder";
-        case TileKind::hidden_ladder:
-            return "hidden ladder";
-        case TileKind::ladder:
-            return "ladder";
-        case TileKind::one_way_ladder_up:
-            return "one-way ladder up";
-        case TileKind::one_way_ladder_down:
-            return "one-way ladder down";
-        case TileKind::one_way_brick_left:
-            return "one-way brick left";
-        case TileKind::one_way_brick_right:
-            return "one-way brick right";
-        case TileKind::crumbling_bridge:
-            return "crumbling bridge";
-        case TileKind::icy_brick:
-            return "icy brick";
-        case TileKind::falling_brick:
-            return "falling brick";
-        case TileKind::fire:
-            return "fire";
-        case TileKind::disk:
-            return "disk";
-        case TileKind::energy_cube:
-            return "energy cube";
-        case TileKind::exit:
-            return "exit";
-        case TileKind::start:
-            return "start point";
+    const TileKind kind = common::tile_kind(code);
+    switch (kind) {
         case TileKind::teleport:
             return numbered("teleport", common::teleport_number(code));
-        case TileKind::pushable_block:
-            return "pushable block";
         case TileKind::switchable_brick:
             return numbered("brick of lever", common::lever_of_switchable(code)) +
                    (common::switchable_starts_as_brick(code) ? " (on)" : " (off)");
         case TileKind::lever:
             return numbered("lever", code - '0');
-        case TileKind::blinking_decoration:
-            return "blinking decoration";
-        case TileKind::decoration:
-            return "decoration";
         case TileKind::user_art: {
             const int slot = code - 200;
             const std::string& name = names[static_cast<size_t>(slot)];
             return numbered("user art", slot) + (name.empty() ? "" : " (" + name + ")");
         }
-        case TileKind::lever_up:
-            return "lever up";
-        case TileKind::lever_down:
-            return "lever down";
-        case TileKind::other:
+        default:
+            if (const char* name = common::tile_kind_name(kind)) return name;
             break;
     }
     return numbered("unknown code", code);

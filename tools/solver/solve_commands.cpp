@@ -150,46 +150,19 @@ Cell step_off(const common::Grid& map, Cell at) {
 const char* kind_word(common::TileKind kind) {
     using common::TileKind;
     switch (kind) {
-        case TileKind::disk:
-            return "disk";
-        case TileKind::ladder:
-            return "ladder";
-        case TileKind::hidden_ladder:
-            return "hidden ladder";
-        case TileKind::disappearing_ladder:
-            return "disappearing ladder";
-        case TileKind::one_way_ladder_up:
-            return "one-way ladder up";
-        case TileKind::one_way_ladder_down:
-            return "one-way ladder down";
-        case TileKind::one_way_brick_left:
-            return "one-way brick left";
-        case TileKind::one_way_brick_right:
-            return "one-way brick right";
-        case TileKind::crumbling_bridge:
-            return "crumbling bridge";
-        case TileKind::icy_brick:
-            return "icy brick";
-        case TileKind::falling_brick:
-            return "falling brick";
-        case TileKind::disappearing_brick:
-            return "disappearing brick";
-        case TileKind::fire:
-            return "fire";
-        case TileKind::energy_cube:
-            return "energy cube";
-        case TileKind::lever:
-            return "lever";
-        case TileKind::switchable_brick:
-            return "switchable brick";
-        case TileKind::teleport:
-            return "teleport";
-        case TileKind::pushable_block:
-            return "pushable block";
-        case TileKind::user_art:
-            return "user art";
-        default:
+        case TileKind::no_tile:
+        case TileKind::empty:
+        case TileKind::brick:
+        case TileKind::exit:
+        case TileKind::start:
+        case TileKind::blinking_decoration:
+        case TileKind::decoration:
+        case TileKind::lever_up:
+        case TileKind::lever_down:
+        case TileKind::other:
             return nullptr;
+        default:
+            return common::tile_kind_name(kind);
     }
 }
 
