@@ -101,25 +101,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The level's lines (ended by CR LF or LF; a last line without an end
-// counts).
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // The CRC-32 as 8 hex digits.
 std::string crc_of(const std::string& bytes) {
     const unsigned long c =
@@ -150,7 +131,7 @@ bool link_name_allowed(const std::string& name, const char* extension) {
 }
 
 std::string level_fault(const std::string& bytes) {
-    const std::vector<std::string> lines = lines_of(bytes);
+    const std::vector<std::string> lines = split_lines(bytes);
     if (lines.size() < 9) return "it has " + std::to_string(lines.size()) + " rows, not 9";
     for (int r = 0; r < 9; ++r)
         if (lines[static_cast<std::size_t>(r)].size() != 20)

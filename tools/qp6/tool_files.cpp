@@ -29,9 +29,7 @@ std::string read_bytes(const std::string& path) {
     return bytes;
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
-    std::string text = read_bytes(path);
-    if (auto eof_mark = text.find('\x1a'); eof_mark != std::string::npos) text.resize(eof_mark);
+std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -43,6 +41,12 @@ std::vector<std::string> read_lines(const std::string& path) {
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+    std::string text = read_bytes(path);
+    if (auto eof_mark = text.find('\x1a'); eof_mark != std::string::npos) text.resize(eof_mark);
+    return split_lines(text);
 }
 
 void write_bytes(const std::string& path, const std::string& bytes) {

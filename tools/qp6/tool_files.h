@@ -21,6 +21,8 @@ std::string read_bytes(const std::string& path);
 // Lines ended by CR LF or LF (the ends removed); a last line without an end
 // counts, and a DOS end-of-file mark (26) ends the text.
 std::vector<std::string> read_lines(const std::string& path);
+// The same split of text already in memory (no end-of-file mark).
+std::vector<std::string> split_lines(const std::string& text);
 // Writes the lines, each ended by CR LF, through a temporary beside the file
 // so a failure leaves an old file as it was. The old file's mode is kept, a
 // read-only one (no owner write bit) is refused, and a symbolic link or a
