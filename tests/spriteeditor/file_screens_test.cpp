@@ -10,9 +10,13 @@
 namespace pixshop_test {
 namespace {
 
+// The current directory's line (C:\...) is left out: it holds the scratch
+// directory's name, which no test controls.
 bool screen_has(const qp6test::HarnessResult& r, const std::string& snap, const std::string& text) {
-    for (const auto& line : r.snap_text(snap))
+    for (const auto& line : r.snap_text(snap)) {
+        if (line.size() > 2 && line[1] == ':' && line[2] == '\\') continue;
         if (line.find(text) != std::string::npos) return true;
+    }
     return false;
 }
 

@@ -7,9 +7,11 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,11 +71,21 @@ Scratch& scratch() {
     return s;
 }
 
+// Named by digits only: the editors print their directory on screen, and a
+// random name of letters can spell a word a test looks for (or must not find).
 fs::path make_root() {
-    std::string tmpl = (fs::temp_directory_path() / "qp6-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("harness: mkdtemp failed");
-    scratch().roots.emplace_back(tmpl);
-    return tmpl;
+    static unsigned serial = 0;
+    const fs::path base = fs::temp_directory_path();
+    for (int tries = 0; tries < 1000; ++tries) {
+        const fs::path root =
+            base / ("qp6-run-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        if (mkdir(root.c_str(), 0700) == 0) {
+            scratch().roots.push_back(root);
+            return root;
+        }
+        if (errno != EEXIST) break;
+    }
+    throw std::runtime_error("harness: cannot make a scratch directory");
 }
 
 // A guard against a program that never ends (a broken idle limit): far above
