@@ -13,8 +13,11 @@ jobs="$(nproc)"
 per_test=(--timeout 900 --no-tests=error)
 # Every build goes through the compiler cache (installed above): a later run
 # compiles only what changed. CMake takes these when it makes a build tree.
+# The test programs share a precompiled header, which the cache takes only
+# when told to leave its macros and times alone.
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP6_TESTS=ON -DQP6_BENCH=ON >/dev/null

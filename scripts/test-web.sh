@@ -32,5 +32,11 @@ cd tests/web
 # playwright-core downloads no browser; the tests use /usr/bin/chromium
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 # Options every node from Debian 12's 18 on knows (each test has its own
-# time limit, in its file).
-node --test --test-reporter=spec ./*.test.js
+# time limit, in its file). The tests spend most of their time waiting on
+# the page, so two files run side by side where node can (20 on, which
+# would otherwise run one file a core but one; 18 runs one at a time).
+side_by_side=()
+if node --help | grep -q -- '--test-concurrency'; then
+  side_by_side=(--test-concurrency=2)
+fi
+node --test "${side_by_side[@]}" --test-reporter=spec ./*.test.js
