@@ -21,18 +21,6 @@ std::string fixture_sprites() {
     return text;
 }
 
-// The last title the run set.
-std::string last_title(const qp6test::HarnessResult& r) {
-    std::string title;
-    const std::string event = " title ";
-    for (const std::string& line : r.trace) {
-        const size_t at = line.find(event);
-        if (at != std::string::npos && line.find_first_not_of("0123456789") == at)
-            title = line.substr(at + event.size());
-    }
-    return title;
-}
-
 // A level of bricks with a ladder at (5, 3).
 std::string docking_level() {
     std::string text;
@@ -82,7 +70,7 @@ TEST(TileplanTitle, NamesTheLevelAndTheCellUnderThePointer) {
         run.files["DOCKING.LEV"] = docking_level();
         run.idle_limit_s = 1;
         const auto r = qp6test::run_headless(run);
-        EXPECT_EQ(last_title(r), c.title);
+        EXPECT_EQ(r.last_title(), c.title);
     }
 }
 

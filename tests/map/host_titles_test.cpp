@@ -14,18 +14,6 @@
 namespace qp6test {
 namespace {
 
-// The titles of a run, in order.
-std::vector<std::string> titles(const HarnessResult& r) {
-    std::vector<std::string> out;
-    const std::string event = " title ";
-    for (const std::string& line : r.trace) {
-        const size_t at = line.find(event);
-        if (at != std::string::npos && line.find_first_not_of("0123456789") == at)
-            out.push_back(line.substr(at + event.size()));
-    }
-    return out;
-}
-
 // A map of two rows.
 PlainRows map_of(const std::string& first_row, const std::string& second_row = "") {
     PlainRows rows;
@@ -98,7 +86,7 @@ TEST(HostTitles, NameWhereThePlayerIs) {
         SCOPED_TRACE(c.name);
         const auto r =
             run_game(c.script, files_with_names(map_of(c.map_row, c.second_row)), c.args);
-        EXPECT_EQ(titles(r), c.titles);
+        EXPECT_EQ(r.titles(), c.titles);
     }
 }
 

@@ -83,18 +83,6 @@ TEST(PixshopClose, AChangedPictureAsksFirst) {
     }
 }
 
-// The last title the run set.
-std::string last_title(const qp6test::HarnessResult& r) {
-    std::string title;
-    const std::string event = " title ";
-    for (const std::string& line : r.trace) {
-        const size_t at = line.find(event);
-        if (at != std::string::npos && line.find_first_not_of("0123456789") == at)
-            title = line.substr(at + event.size());
-    }
-    return title;
-}
-
 TEST(PixshopTitle, NamesThePictureAndThePixelUnderThePointer) {
     struct Case {
         const char* name;
@@ -117,7 +105,7 @@ TEST(PixshopTitle, NamesThePictureAndThePixelUnderThePointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto r = run_pixshop(c.script, {{"MYPORT.PIC", picture_starting({12, 13})}});
-        EXPECT_EQ(last_title(r), c.title);
+        EXPECT_EQ(r.last_title(), c.title);
     }
 }
 

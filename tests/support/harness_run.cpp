@@ -125,6 +125,22 @@ bool HarnessResult::has_file(const std::string& name) const {
     return fs::exists(fs::path(dir) / name);
 }
 
+std::vector<std::string> HarnessResult::titles() const {
+    std::vector<std::string> out;
+    const std::string event = " title ";
+    for (const std::string& line : trace) {
+        const size_t at = line.find(event);
+        if (at != std::string::npos && line.find_first_not_of("0123456789") == at)
+            out.push_back(line.substr(at + event.size()));
+    }
+    return out;
+}
+
+std::string HarnessResult::last_title() const {
+    const std::vector<std::string> all = titles();
+    return all.empty() ? "" : all.back();
+}
+
 HarnessResult run_headless(const HarnessRun& run) {
     const fs::path root = make_root();
     const fs::path cwd = root / "run";

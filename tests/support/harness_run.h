@@ -39,6 +39,10 @@ struct HarnessResult {
     std::vector<unsigned char> snap_idx(const std::string& name) const;
     std::string file(const std::string& name) const;  // a file the run left (raw bytes)
     bool has_file(const std::string& name) const;
+    // The titles the run gave its window, in order (the trace's "title" events),
+    // and the last of them ("" for none).
+    std::vector<std::string> titles() const;
+    std::string last_title() const;
 };
 
 // Absolute path of a program in the staged game directory ("quilpap6",

@@ -97,6 +97,16 @@ test('a script with graphics snapshots: the same indices, palette and text grid,
   }
 });
 
+// A click on the menu's "Play Quill Papers 6" (the page's first gesture,
+// which starts its audio).
+async function clickPlay(page) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.6);
+  await page.mouse.down();
+  await page.waitForTimeout(60);
+  await page.mouse.up();
+}
+
 test('real input: a click on a menu button, keys move the figure on the map and in a level, the map tune reaches the audio graph', async (t) => {
   const native = nativeSteps();
   const lines = native.trace.split('\n');
@@ -111,12 +121,7 @@ test('real input: a click on a menu button, keys move the figure on the map and 
     ' ms after navigation');
   // the menu shows the driver's pointer: the page's own cursor is hidden
   await s.waitFor(page, () => document.getElementById('screen').style.cursor === 'none', null);
-  // a click on "Play Quill Papers 6" (the first gesture: the audio starts)
-  const box = await page.locator('#screen').boundingBox();
-  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.6);
-  await page.mouse.down();
-  await page.waitForTimeout(60);
-  await page.mouse.up();
+  await clickPlay(page);
   await s.waitForPicture(page, native.snap('map.png'));
   assert.match(await page.title(), /^The Quill Papers 6 - Map \(0 of 12 done\)/,
     'the page\'s title says where the player is');
@@ -152,11 +157,7 @@ test('?record: the session downloads as a script when the game ends, and the scr
   const native = nativeSteps();
   const { context, page } = await s.openPage(browser, server.url + '?record');
   await s.waitForText(page, 'Play Quill Papers 6');
-  const box = await page.locator('#screen').boundingBox();
-  await page.mouse.move(box.x + box.width * 0.5, box.y + box.height * 0.6);
-  await page.mouse.down();
-  await page.waitForTimeout(60);
-  await page.mouse.up();
+  await clickPlay(page);
   await s.waitForPicture(page, native.snap('map.png'));
   for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowLeft');
   await page.waitForTimeout(3000);
